@@ -1,0 +1,34 @@
+// The library's native entry points: what a host (the Java activity's renderer, the desktop
+// window, the sim) calls. All of them run on the host's GL renderer thread.
+#pragma once
+
+namespace casebook {
+
+// The surface-init entry: the host's GL surface was created with this size in pixels.
+// The first call starts the game; later calls only restore the engine's GL resources.
+void surface_created(int width, int height);
+
+// Touch phases. Each call delivers one set of touches: ids and positions in frame pixels,
+// origin at the top left, y downwards.
+void touches_began(int count, const int ids[], const float xs[], const float ys[]);
+void touches_moved(int count, const int ids[], const float xs[], const float ys[]);
+void touches_ended(int count, const int ids[], const float xs[], const float ys[]);
+void touches_cancelled(int count, const int ids[], const float xs[], const float ys[]);
+
+// The Android back key (Escape on the desktop).
+void back_key();
+
+// The host activity goes to the background / comes back.
+void pause();
+void resume();
+
+// One frame of the frame loop; the elapsed time is measured on the engine's clock.
+void frame();
+
+// One frame with an exact elapsed time in seconds (deterministic hosts such as the sim).
+void frame_with_delta(double seconds);
+
+// True once the director has ended the game; the host should then close.
+bool has_ended();
+
+}  // namespace casebook
