@@ -1,0 +1,20 @@
+# Finds a JDK for the JNI library and the JVM host: JAVA_HOME from the real path of javac, then
+# javac/jar and the JNI headers and libjvm. Sets CASEBOOK_JDK_FOUND.
+option(CASEBOOK_WITH_JNI "Build the JNI library and the JVM host when a JDK is found" ON)
+
+set(CASEBOOK_JDK_FOUND FALSE)
+if(CASEBOOK_WITH_JNI)
+  find_program(CASEBOOK_JAVAC javac)
+  if(CASEBOOK_JAVAC AND NOT JAVA_HOME)
+    file(REAL_PATH ${CASEBOOK_JAVAC} casebook_javac_real)
+    get_filename_component(casebook_jdk_bin ${casebook_javac_real} DIRECTORY)
+    get_filename_component(JAVA_HOME ${casebook_jdk_bin} DIRECTORY)
+  endif()
+  if(CASEBOOK_JAVAC)
+    find_package(Java COMPONENTS Development Runtime)
+    find_package(JNI COMPONENTS JVM)
+    if(Java_FOUND AND JNI_FOUND)
+      set(CASEBOOK_JDK_FOUND TRUE)
+    endif()
+  endif()
+endif()
