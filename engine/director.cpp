@@ -1,0 +1,124 @@
+#include "engine/director.h"
+
+#include <vector>
+
+namespace engine {
+namespace {
+std::unique_ptr<Director>& instance() {
+  static std::unique_ptr<Director> d = std::make_unique<Director>();
+  return d;
+}
+}  // namespace
+
+Director& Director::get() { return *instance(); }
+
+View& Director::shared_view() {
+  static View view;
+  return view;
+}
+
+void Director::reset() {
+  instance() = std::make_unique<Director>();
+  shared_view() = View{};
+}
+
+void Director::make_running(std::unique_ptr<Scene> scene) {
+  running_ = std::move(scene);
+  if (running_ && scene_listener_) scene_listener_(*running_);
+}
+
+void Director::run_with_scene(std::unique_ptr<Scene> scene) { make_running(std::move(scene)); }
+
+void Director::replace_scene(std::unique_ptr<Scene> scene) { next_ = std::move(scene); }
+
+void Director::end() { ended_ = true; }
+
+void Director::start_animation() {
+  if (!animating_) next_delta_zero_ = true;
+  animating_ = true;
+  last_frame_.reset();
+}
+
+Size Director::win_size() const { return view_ ? view_->design_size() : Size{}; }
+
+Point Director::convert_to_gl(Point p) const { return {p.x, win_size().height - p.y}; }
+
+void Director::set_default_gl_values() {
+  if (renderer_) renderer_->apply_default_gl_values();
+}
+
+void Director::main_loop() {
+  const auto now = std::chrono::steady_clock::now();
+  double dt = last_frame_ ? std::chrono::duration<double>(now - *last_frame_).count() : 0.0;
+  last_frame_ = now;
+  main_loop(dt);
+}
+
+void Director::main_loop(double dt) {
+  if (ended_ || !animating_) return;
+  if (next_delta_zero_) {
+    dt = 0;
+    next_delta_zero_ = false;
+  }
+  if (next_) make_running(std::move(next_));  // the old scene and all it scheduled end here
+  if (running_) {
+    std::vector<Node*> nodes;
+    running_->collect_subtree(nodes);
+    for (Node* n : nodes) n->step_actions(dt);
+    for (Node* n : nodes) n->step_timers(dt);
+    for (Node* n : nodes) n->update(dt);
+  }
+  ++frames_;
+  total_time_ += dt;
+  if (renderer_ && running_ && view_) renderer_->draw(*running_, *view_);
+}
+
+template <class F>
+void Director::each_layer(F&& f) {
+  if (!running_) return;
+  std::vector<Layer*> layers;
+  for (const auto& c : running_->children())
+    if (auto* l = dynamic_cast<Layer*>(c.get())) layers.push_back(l);
+  for (Layer* l : layers) f(*l);
+}
+
+void Director::touches_began(int count, const int ids[], const float xs[], const float ys[]) {
+  if (!view_ || count <= 0) return;
+  const TouchSet set = view_->touches_from_frame(count, ids, xs, ys);
+  each_layer([&](Layer& l) {
+    if (l.touch_enabled()) l.touches_began(set);
+  });
+}
+
+void Director::touches_moved(int count, const int ids[], const float xs[], const float ys[]) {
+  if (!view_ || count <= 0) return;
+  const TouchSet set = view_->touches_from_frame(count, ids, xs, ys);
+  each_layer([&](Layer& l) {
+    if (l.touch_enabled()) l.touches_moved(set);
+  });
+}
+
+void Director::touches_ended(int count, const int ids[], const float xs[], const float ys[]) {
+  if (!view_ || count <= 0) return;
+  const TouchSet set = view_->touches_from_frame(count, ids, xs, ys);
+  each_layer([&](Layer& l) {
+    if (l.touch_enabled()) l.touches_ended(set);
+  });
+}
+
+void Director::touches_cancelled(int count, const int ids[], const float xs[],
+                                 const float ys[]) {
+  if (!view_ || count <= 0) return;
+  const TouchSet set = view_->touches_from_frame(count, ids, xs, ys);
+  each_layer([&](Layer& l) {
+    if (l.touch_enabled()) l.touches_cancelled(set);
+  });
+}
+
+void Director::back_key() {
+  each_layer([&](Layer& l) {
+    if (l.keypad_enabled()) l.back_key_pressed();
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/layer.h"
+
+#include "engine/director.h"
+
+namespace engine {
+
+bool Layer::init() {
+  set_position({0, 0});
+  return true;
+}
+
+Layer* Scene::main_layer() const {
+  for (const auto& c : children())
+    if (auto* l = dynamic_cast<Layer*>(c.get())) return l;
+  return nullptr;
+}
+
+}  // namespace engine

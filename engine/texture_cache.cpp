@@ -1,0 +1,82 @@
+#include "engine/texture_cache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "engine/asset_root.h"
+#include "engine/log.h"
+
+namespace engine {
+
+bool decode_image(const std::string& path, int& width, int& height,
+                  std::vector<std::uint8_t>* pixels) {
+  if (path.empty()) return false;
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return false;
+  SDL_Surface* rgba = loaded;
+  if (loaded->format->format != SDL_PIXELFORMAT_ABGR8888) {
+    rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return false;
+  }
+  width = rgba->w;
+  height = rgba->h;
+  if (pixels) {
+    pixels->resize(static_cast<std::size_t>(width) * height * 4);
+    for (int row = 0; row < height; ++row)
+      std::memcpy(pixels->data() + static_cast<std::size_t>(row) * width * 4,
+                  static_cast<const std::uint8_t*>(rgba->pixels) + row * rgba->pitch,
+                  static_cast<std::size_t>(width) * 4);
+  }
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
+TextureCache& TextureCache::get() {
+  static TextureCache cache;
+  return cache;
+}
+
+bool TextureCache::decode(Texture& t) {
+  std::vector<std::uint8_t> pixels;
+  int w = 0, h = 0;
+  if (!decode_image(asset_path(t.file), w, h, &pixels)) return false;
+  t.width = w;
+  t.height = h;
+  if (keep_pixels_) t.pixels = std::move(pixels);
+  ++t.generation;
+  t.gl_name = 0;
+  return true;
+}
+
+std::shared_ptr<Texture> TextureCache::load(std::string_view file) {
+  std::string key(file);
+  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+  if (failed_.contains(key)) return nullptr;
+  requested_.push_back(key);
+  auto t = std::make_shared<Texture>();
+  t->file = key;
+  if (!decode(*t)) {
+    failed_[key] = true;
+    log("warning: cannot load image \"%s\"", key.c_str());
+    return nullptr;
+  }
+  textures_[key] = t;
+  return t;
+}
+
+void TextureCache::reload_all() {
+  ++reloads_;
+  for (auto& [name, t] : textures_) decode(*t);
+}
+
+void TextureCache::clear() {
+  textures_.clear();
+  failed_.clear();
+  requested_.clear();
+  reloads_ = 0;
+}
+
+}  // namespace engine

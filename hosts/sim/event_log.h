@@ -1,0 +1,29 @@
+// The sim's record of what the game did between two dumps: sounds, log lines, host calls
+// and scene changes, each stamped with the game time.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "engine/backends/headless/recording_audio.h"
+
+namespace sim {
+
+class EventLog {
+ public:
+  // Routes the engine's audio, log, host stand-in and scene changes into this log.
+  void install();
+  // The events since the last call, oldest first.
+  nlohmann::json take();
+
+  void add(nlohmann::json event);
+
+ private:
+  void add_audio(const engine::AudioCall& call);
+  nlohmann::json events_ = nlohmann::json::array();
+};
+
+// Game seconds: frames run times 1/60.
+double game_time();
+
+}  // namespace sim

@@ -1,0 +1,149 @@
+// casebook-sim: runs the game headless from a script and prints its state as JSON.
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "app/entry.h"
+#include "app/progress.h"
+#include "engine/asset_root.h"
+#include "engine/director.h"
+#include "hosts/sim/event_log.h"
+#include "hosts/sim/script.h"
+#include "hosts/sim/shot.h"
+#include "hosts/sim/state_json.h"
+
+namespace {
+
+struct Options {
+  std::string assets;
+  int width = 1024;
+  int height = 768;
+  std::string script;
+};
+
+// Parses the command line; returns an exit status, or -1 to go on.
+int parse_options(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(sim::usage(), stdout);
+      return 0;
+    }
+    if (arg == "--assets" && i + 1 < argc) {
+      o.assets = argv[++i];
+    } else if (arg == "--size" && i + 2 < argc) {
+      try {
+        o.width = std::stoi(argv[++i]);
+        o.height = std::stoi(argv[++i]);
+      } catch (...) {
+        o.width = 0;
+      }
+      if (o.width < 1 || o.height < 1) {
+        std::fprintf(stderr, "casebook-sim: --size needs two positive integers\n");
+        return 2;
+      }
+    } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
+      std::fprintf(stderr, "casebook-sim: unknown option '%s' (see --help)\n", arg.c_str());
+      return 2;
+    } else if (o.script.empty()) {
+      o.script = arg;
+    } else {
+      std::fprintf(stderr, "casebook-sim: more than one script given\n");
+      return 2;
+    }
+  }
+  return -1;
+}
+
+// The host's touch of one finger at a design point, delivered in frame pixels.
+void touch(void (*phase)(int, const int[], const float[], const float[]), double x, double y) {
+  const engine::View& view = engine::Director::shared_view();
+  const engine::Size design = view.design_size();
+  const engine::Size frame = view.frame_size();
+  const int id = 0;
+  const float px = static_cast<float>(x * frame.width / design.width);
+  const float py = static_cast<float>((design.height - y) * frame.height / design.height);
+  phase(1, &id, &px, &py);
+}
+
+// Runs one command; returns false to stop with status 2.
+bool run(const sim::Command& c, sim::EventLog& events) {
+  const auto& n = c.numbers;
+  if (c.name == "tap") {
+    touch(casebook::touches_began, n[0], n[1]);
+    touch(casebook::touches_ended, n[0], n[1]);
+  } else if (c.name == "down") {
+    touch(casebook::touches_began, n[0], n[1]);
+  } else if (c.name == "move") {
+    touch(casebook::touches_moved, n[0], n[1]);
+  } else if (c.name == "up") {
+    touch(casebook::touches_ended, n[0], n[1]);
+  } else if (c.name == "wait") {
+    const long frames = std::lround(n[0] * 60);
+    for (long i = 0; i < frames && !casebook::has_ended(); ++i) {
+      if (!engine::Director::get().animating()) break;
+      casebook::frame_with_delta(1.0 / 60);
+    }
+  } else if (c.name == "back") {
+    casebook::back_key();
+  } else if (c.name == "pause") {
+    casebook::pause();
+  } else if (c.name == "resume") {
+    casebook::resume();
+  } else if (c.name == "surface") {
+    std::string ignored;
+    sim::prepare_shots(static_cast<int>(n[0]), static_cast<int>(n[1]), ignored);
+    casebook::surface_created(static_cast<int>(n[0]), static_cast<int>(n[1]));
+  } else if (c.name == "flag") {
+    casebook::progress_flag(static_cast<int>(n[0])) = static_cast<int>(n[1]);
+  } else if (c.name == "dump") {
+    std::cout << sim::state_json(events.take()).dump() << "\n" << std::flush;
+  } else if (c.name == "shot") {
+    std::string error;
+    if (!sim::write_shot(c.text, error)) {
+      std::fprintf(stderr, "casebook-sim: shot %s: %s\n", c.text.c_str(), error.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (int status = parse_options(argc, argv, options); status >= 0) return status;
+
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (!options.script.empty() && options.script != "-") {
+    file.open(options.script);
+    if (!file) {
+      std::fprintf(stderr, "casebook-sim: cannot read script '%s'\n", options.script.c_str());
+      return 2;
+    }
+    in = &file;
+  }
+  if (!options.assets.empty()) engine::set_asset_root(options.assets);
+
+  sim::EventLog events;
+  events.install();
+  std::string ignored;
+  sim::prepare_shots(options.width, options.height, ignored);
+  casebook::surface_created(options.width, options.height);
+
+  std::string line;
+  for (int number = 1; std::getline(*in, line); ++number) {
+    if (casebook::has_ended()) break;
+    const auto command = sim::parse_line(line);
+    if (!command) {
+      std::fprintf(stderr, "casebook-sim: line %d: cannot run '%s'\n", number, line.c_str());
+      return 2;
+    }
+    if (command->name.empty()) continue;
+    if (!run(*command, events)) return 2;
+  }
+  return 0;
+}
