@@ -2,9 +2,12 @@
 // class org.casebook.CasebookRenderer, each forwarding to the library's entry points.
 #include <jni.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/entry.h"
+#include "engine/asset_root.h"
 #include "engine/jni_support.h"
 
 static_assert(sizeof(jint) == sizeof(int) && sizeof(jfloat) == sizeof(float));
@@ -54,6 +57,17 @@ extern "C" {
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
   engine::jni::set_vm(vm);
   return JNI_VERSION_1_4;
+}
+
+// The folder the asset files are read from; a host calls it before the first surface.
+JNIEXPORT void JNICALL Java_org_casebook_CasebookRenderer_setAssetRoot(JNIEnv* env, jclass,
+                                                                       jstring folder) {
+  if (folder == nullptr) return;
+  const char* chars = env->GetStringUTFChars(folder, nullptr);
+  if (chars == nullptr) return;  // out of memory: the exception is left to the caller
+  std::string path(chars);
+  env->ReleaseStringUTFChars(folder, chars);
+  engine::set_asset_root(std::move(path));
 }
 
 // The renderer's GL surface was created (first time: the game starts).

@@ -7,6 +7,9 @@ package org.casebook;
 public final class CasebookRenderer {
   private CasebookRenderer() {}
 
+  /** The folder the asset files are read from; call it before the first surfaceCreated. */
+  public static native void setAssetRoot(String folder);
+
   /** The GL surface was created with this size in pixels; the first call starts the game. */
   public static native void surfaceCreated(int width, int height);
 

@@ -10,6 +10,7 @@ import org.casebook.CasebookRenderer;
  * <p>Usage: Driver /absolute/path/libcasebook.so COMMAND...
  *
  * <pre>
+ *   assets DIR           read the asset files from DIR (before the first surface)
  *   surface W H          the GL surface was created, W x H pixels
  *   tap X Y              one finger down and up at (X, Y) frame pixels, origin top left
  *   touch PHASE X Y      one touch set of one finger: began, moved, ended or cancelled
@@ -36,6 +37,10 @@ public final class Driver {
     while (i < args.length) {
       String command = args[i++];
       switch (command) {
+        case "assets" -> {
+          CasebookRenderer.setAssetRoot(stringArg(args, i));
+          i += 1;
+        }
         case "surface" -> {
           CasebookRenderer.surfaceCreated(intArg(args, i), intArg(args, i + 1));
           i += 2;
