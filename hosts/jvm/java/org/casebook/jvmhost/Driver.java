@@ -14,6 +14,8 @@ import org.casebook.CasebookRenderer;
  *   surface W H          the GL surface was created, W x H pixels
  *   tap X Y              one finger down and up at (X, Y) frame pixels, origin top left
  *   touch PHASE X Y      one touch set of one finger: began, moved, ended or cancelled
+ *   ragged X Y           malformed touch sets: null arrays, then a tap at (X, Y) whose id and
+ *                        position arrays differ in length (one position in common)
  *   back | pause | resume
  *   frames N             N frames, about 1/60 s apart
  *   calls A,B,...        the host calls since the last check were exactly these ("-": none)
@@ -56,6 +58,10 @@ public final class Driver {
           touch(stringArg(args, i), floatArg(args, i + 1), floatArg(args, i + 2));
           i += 3;
         }
+        case "ragged" -> {
+          ragged(floatArg(args, i), floatArg(args, i + 1));
+          i += 2;
+        }
         case "back" -> CasebookRenderer.backKey();
         case "pause" -> CasebookRenderer.pause();
         case "resume" -> CasebookRenderer.resume();
@@ -86,6 +92,17 @@ public final class Driver {
       case "cancelled" -> CasebookRenderer.touchesCancelled(ONE_ID, xs, ys);
       default -> usage("unknown touch phase " + phase);
     }
+  }
+
+  // Delivers touch sets a careless host might send: null arrays, arrays of unequal length.
+  private static void ragged(float x, float y) {
+    CasebookRenderer.touchesBegan(null, new float[] {x}, new float[] {y});
+    CasebookRenderer.touchesMoved(ONE_ID, null, new float[] {y});
+    CasebookRenderer.touchesEnded(ONE_ID, new float[] {x}, null);
+    CasebookRenderer.touchesCancelled(null, null, null);
+    int[] twoIds = {0, 1};
+    CasebookRenderer.touchesBegan(twoIds, new float[] {x}, new float[] {y, y});
+    CasebookRenderer.touchesEnded(twoIds, new float[] {x, x}, new float[] {y});
   }
 
   // Runs n frames at about 60 per second.
