@@ -108,6 +108,11 @@ class Sequence final : public Action {
     Action::start(target);
     index_ = 0;
     started_ = false;
+    // The first step starts with the sequence, like an action run on its own.
+    if (!actions_.empty()) {
+      actions_.front()->start(target);
+      started_ = true;
+    }
   }
 
   double advance(double dt) override {

@@ -1,0 +1,132 @@
+#include "engine/particle_system.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/asset_root.h"
+#include "engine/texture_cache.h"
+#include "fixtures.h"
+
+namespace {
+
+std::string plist(const std::string& extra) {
+  return R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>maxParticles</key><real>20</real>
+<key>duration</key><real>0.3</real>
+<key>emitterType</key><integer>0</integer>
+<key>particleLifespan</key><real>0.5</real>
+<key>speed</key><real>100</real>
+<key>angle</key><real>90</real>
+<key>startParticleSize</key><real>16</real>
+<key>finishParticleSize</key><real>4</real>
+<key>startColorAlpha</key><real>1</real>
+)" + extra + "</dict></plist>\n";
+}
+
+std::string base64(const std::string& in) {
+  static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  int val = 0, bits = -6;
+  for (unsigned char c : in) {
+    val = (val << 8) + c;
+    bits += 8;
+    while (bits >= 0) {
+      out.push_back(table[(val >> bits) & 0x3f]);
+      bits -= 6;
+    }
+  }
+  if (bits > -6) out.push_back(table[((val << 8) >> (bits + 8)) & 0x3f]);
+  while (out.size() % 4) out.push_back('=');
+  return out;
+}
+
+std::string gzip(const std::string& in) {
+  z_stream z{};
+  deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+  std::string out(in.size() + 1024, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+  z.avail_in = static_cast<uInt>(in.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+class ParticleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fixtures::make_folder("particles");
+    fixtures::write_png(folder + "/spark.png", 8, 8);
+    engine::set_asset_root(folder);
+    engine::TextureCache::get().clear();
+  }
+  std::string folder;
+};
+
+TEST_F(ParticleTest, ABurstEmitsForItsDurationAndDiesOut) {
+  fixtures::write_text(folder + "/burst.plist",
+                       plist("<key>textureFileName</key><string>spark.png</string>"));
+  auto p = engine::ParticleSystem::create("burst.plist");
+  EXPECT_EQ(p->file(), "burst.plist");
+  ASSERT_NE(p->texture(), nullptr);
+  EXPECT_EQ(p->texture()->width, 8);
+  EXPECT_EQ(p->definition().max_particles, 20);
+  std::size_t peak = 0;
+  for (int i = 0; i < 18; ++i) {  // 0.3 s of emission at 40 per second
+    p->update(1.0 / 60);
+    peak = std::max(peak, p->particles().size());
+  }
+  EXPECT_GE(peak, 10u);
+  EXPECT_LE(peak, 20u);
+  for (int i = 0; i < 60; ++i) p->update(1.0 / 60);
+  EXPECT_FALSE(p->active());
+  EXPECT_TRUE(p->particles().empty());
+}
+
+TEST_F(ParticleTest, FreeParticlesStayBehindAMovingEmitterRelativeOnesFollow) {
+  for (int type : {0, 1}) {
+    fixtures::write_text(folder + "/trail.plist",
+                         plist("<key>positionType</key><integer>" + std::to_string(type) +
+                               "</integer><key>speed</key><real>0</real>"));
+    auto p = engine::ParticleSystem::create("trail.plist");
+    p->set_position({100, 100});
+    p->update(0.05);
+    ASSERT_FALSE(p->particles().empty());
+    p->set_position({300, 100});
+    p->update(0.0);
+    const engine::Point at = p->particle_position(p->particles().front());
+    EXPECT_NEAR(at.x, type == 0 ? 100 : 300, 1e-3) << "positionType " << type;
+  }
+}
+
+TEST_F(ParticleTest, ReadsAnEmbeddedGzippedTexture) {
+  std::ifstream png(folder + "/spark.png", std::ios::binary);
+  std::stringstream bytes;
+  bytes << png.rdbuf();
+  fixtures::write_text(folder + "/embedded.plist",
+                       plist("<key>textureImageData</key><string>" + base64(gzip(bytes.str())) +
+                             "</string>"));
+  auto p = engine::ParticleSystem::create("embedded.plist");
+  ASSERT_NE(p->texture(), nullptr);
+  EXPECT_EQ(p->texture()->width, 8);
+  EXPECT_EQ(p->texture()->pixels.size(), 8u * 8 * 4);
+}
+
+TEST_F(ParticleTest, AnUnreadableDefinitionGivesAnEmptyEffect) {
+  fixtures::write_text(folder + "/bad.plist", "<plist><array/></plist>");
+  for (const char* file : {"bad.plist", "missing.plist"}) {
+    auto p = engine::ParticleSystem::create(file);
+    p->update(1.0);
+    EXPECT_TRUE(p->particles().empty()) << file;
+    EXPECT_FALSE(p->active()) << file;
+  }
+}
+
+}  // namespace

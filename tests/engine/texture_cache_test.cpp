@@ -1,0 +1,98 @@
+#include "engine/texture_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/asset_root.h"
+#include "engine/log.h"
+#include "engine/sprite.h"
+#include "fixtures.h"
+
+namespace {
+
+class TextureCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fixtures::make_folder("textures");
+    fixtures::write_png(folder + "/small.png", 30, 20);
+    fixtures::write_png(folder + "/wide.png", 200, 50);
+    fixtures::write_text(folder + "/broken.png", "not a picture");
+    engine::set_asset_root(folder);
+    engine::TextureCache::get().clear();
+    engine::set_log_sink([this](std::string_view line) { lines.emplace_back(line); });
+  }
+  void TearDown() override {
+    engine::set_log_sink({});
+    engine::TextureCache::get().clear();
+  }
+  std::string folder;
+  std::vector<std::string> lines;
+};
+
+TEST_F(TextureCacheTest, ASpriteTakesItsImageSize) {
+  auto s = engine::Sprite::create("small.png");
+  EXPECT_EQ(s->content_size(), (engine::Size{30, 20}));
+  EXPECT_EQ(s->image_file(), "small.png");
+  ASSERT_NE(s->texture(), nullptr);
+  EXPECT_EQ(s->texture(), engine::TextureCache::get().load("small.png")) << "shared";
+}
+
+TEST_F(TextureCacheTest, ReplacingTheImageTakesTheNewSize) {
+  auto s = engine::Sprite::create("small.png");
+  s->set_position({100, 100});
+  s->set_scale(2, 1);
+  s->set_image("wide.png");
+  EXPECT_EQ(s->content_size(), (engine::Size{200, 50}));
+  EXPECT_EQ(s->position(), (engine::Point{100, 100}));
+  EXPECT_FLOAT_EQ(s->scale_x(), 2);
+  EXPECT_EQ(s->bounding_box(), (engine::Rect{{-100, 75}, {400, 50}}));
+}
+
+TEST_F(TextureCacheTest, MissingOrUnreadableImagesGiveEmptySpritesAndOneWarning) {
+  for (const char* file : {"absent.png", "broken.png", "../escape.png"}) {
+    lines.clear();
+    auto a = engine::Sprite::create(file);
+    auto b = engine::Sprite::create(file);
+    EXPECT_EQ(a->content_size(), (engine::Size{0, 0})) << file;
+    EXPECT_EQ(a->texture(), nullptr) << file;
+    ASSERT_EQ(lines.size(), 1u) << file;
+    EXPECT_NE(lines[0].find(file), std::string::npos) << lines[0];
+  }
+}
+
+TEST_F(TextureCacheTest, ReloadDecodesEveryImageAgain) {
+  auto t = engine::TextureCache::get().load("small.png");
+  const auto generation = t->generation;
+  t->gl_name = 7;  // as if a renderer had uploaded it
+  engine::TextureCache::get().reload_all();
+  EXPECT_GT(t->generation, generation);
+  EXPECT_EQ(t->gl_name, 0u);
+  EXPECT_EQ(t->width, 30);
+  EXPECT_EQ(engine::TextureCache::get().reload_count(), 1u);
+}
+
+TEST_F(TextureCacheTest, PixelsAreKeptOnlyForARenderer) {
+  EXPECT_TRUE(engine::TextureCache::get().load("small.png")->pixels.empty());
+  engine::TextureCache::get().clear();
+  engine::TextureCache::get().set_keep_pixels(true);
+  auto t = engine::TextureCache::get().load("small.png");
+  engine::TextureCache::get().set_keep_pixels(false);
+  ASSERT_EQ(t->pixels.size(), 30u * 20 * 4);
+  // The fixture colour 0xff3366ff as RGBA bytes, top row first.
+  EXPECT_EQ(t->pixels[0], 0xff);
+  EXPECT_EQ(t->pixels[1], 0x33);
+  EXPECT_EQ(t->pixels[2], 0x66);
+  EXPECT_EQ(t->pixels[3], 0xff);
+}
+
+TEST(AssetPath, StaysInsideTheRoot) {
+  engine::set_asset_root("/packs/one");
+  EXPECT_EQ(engine::asset_path("click 2.mp3"), "/packs/one/click 2.mp3");
+  EXPECT_EQ(engine::asset_path("sub/a.png"), "/packs/one/sub/a.png");
+  for (const char* bad : {"", "/etc/passwd", "../x.png", "a/../../x.png", ".."})
+    EXPECT_EQ(engine::asset_path(bad), "") << bad;
+}
+
+}  // namespace
