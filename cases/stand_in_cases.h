@@ -15,7 +15,6 @@ namespace casebook {
     static std::unique_ptr<engine::Scene> scene() { return engine::scene_with<name>(); } \
   };
 
-CASEBOOK_STAND_IN_CASE(level_1)
 CASEBOOK_STAND_IN_CASE(level_2)
 CASEBOOK_STAND_IN_CASE(level_3)
 CASEBOOK_STAND_IN_CASE(level_4)

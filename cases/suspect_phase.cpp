@@ -1,0 +1,142 @@
+// The suspect phase: the switch from the room to the evidence card, the two suspects, the
+// magnifier's scan, the verdict stamps and the arrest.
+#include <vector>
+
+#include "cases/case_scene.h"
+#include "engine/audio.h"
+
+namespace casebook {
+namespace {
+
+namespace sounds = case_sounds;
+namespace at = case_points;
+using engine::Point;
+
+// The magnifier's sweep: eight legs over the scan panel.
+constexpr std::array<Point, 8> kSweep{{{720, 500},
+                                       {720, 255},
+                                       {720, 500},
+                                       {720, 255},
+                                       {720, 500},
+                                       {720, 255},
+                                       {720, 500},
+                                       {720, 300}}};
+// Case 16's sweep runs sideways.
+constexpr std::array<Point, 8> kSideSweep{{{720, 370},
+                                           {600, 370},
+                                           {800, 370},
+                                           {600, 370},
+                                           {800, 370},
+                                           {600, 370},
+                                           {800, 370},
+                                           {650, 370}}};
+// Where a match panel leaves to in case 16 once the verdict stamp comes.
+constexpr Point kPanelGone{-2000, 384};
+constexpr Point kLeftWing{left_wing_x, 384};
+constexpr Point kRightWing{right_wing_x, 384};
+
+}  // namespace
+
+void CaseScene::transparant() {
+  if (timed_out) return;
+  if (found_clue_1 != 1 || found_clue_2 != 1 || found_clue_3 != 1 || found_clue_4 != 1 ||
+      found_evidence != 1)
+    return;
+  found_clue_1 = 2;
+  unschedule("tick");
+  set_at(suspects_backdrop, at::kCentre);
+  set_at(evidence_panel, at::kCentre);
+  for (engine::Node* node :
+       std::initializer_list<engine::Node*>{panel_sprite, clue_icon_1, clue_icon_2, clue_icon_3,
+                                            clue_icon_4, evidence_icon, hint_label})
+    park(node);
+  timer_label->set_position(far_point);
+}
+
+void CaseScene::suspect_taps() {
+  evidence_panel_tap();
+  criminal_card_tap();
+  suspect_card_tap();
+  arrest_tap();
+}
+
+void CaseScene::evidence_panel_tap() {
+  if (panel_opened != 0 || !touched(evidence_panel)) return;
+  engine::audio().play_effect(sounds::kTap);
+  panel_opened = 1;
+  park(evidence_panel);
+  slide(criminal_card, 0.5, at::kLeftCard);
+  slide(suspect_card, 0.5, at::kRightCard);
+}
+
+void CaseScene::criminal_card_tap() {
+  if (!card_pickable() || !touched(criminal_card)) return;
+  engine::audio().play_effect(sounds::kTap);
+  criminal_picked = 1;
+  slide(criminal_card, 0.5, kLeftWing);
+  slide(match_type_sprite, 0.5, at::kTopBanner);
+  slide(suspect_card, 0.5, kRightWing);
+  slide(criminal_match_panel, 0.5, at::kLeftCard);
+  slide(scan_panel, 0.5, at::kRightCard);
+  slide(magnifier, 0.6, at::kMagnifierIn);
+  schedule_once("magnifire_scan", 1.0, [this] { magnifire_scan(); });
+  if (content.settings.case16_variant) {
+    // The criminal's card comes back as the stamp arrives, and the match panel leaves.
+    slide_later(criminal_card, 9, 0.5, at::kLeftCard);
+    slide_later(criminal_match_panel, 9, 0.3, kPanelGone);
+  }
+  slide_later(match_found_stamp, 9, 0.3, at::kStamp);
+  slide_later(arrest_button, 10, 0.3, at::kArrest);
+}
+
+void CaseScene::suspect_card_tap() {
+  if (!card_pickable() || !touched(suspect_card)) return;
+  engine::audio().play_effect(sounds::kTap);
+  suspect_picked = 1;
+  slide(suspect_card, 0.5, kRightWing);
+  slide(match_type_sprite, 0.5, at::kTopBanner);
+  slide(criminal_card, 0.5, kLeftWing);
+  slide(suspect_match_panel, 0.5, at::kLeftCard);
+  slide(scan_panel, 0.5, at::kRightCard);
+  slide(magnifier, 0.6, at::kMagnifierIn);
+  schedule_once("magnifire_scan", 1.0, [this] { magnifire_scan(); });
+  schedule_once("level_casefailed", 12.0, [this] { level_casefailed(); });
+  slide_later(no_match_stamp, 10, 0.3, at::kStamp);
+  if (content.settings.case16_variant) slide_later(suspect_match_panel, 10, 0.3, kPanelGone);
+}
+
+void CaseScene::arrest_tap() {
+  if (arrested != 0 || !touched(arrest_button)) return;
+  const CaseSettings& s = content.settings;
+  engine::audio().play_effect(sounds::kTap);
+  arrested = 1;
+  for (engine::Node* node : std::initializer_list<engine::Node*>{
+           scan_panel, arrest_button, match_found_stamp, magnifier, match_type_sprite})
+    park(node);
+  if (s.case16_variant) {
+    set_at(criminal_card, at::kLeftCard);
+    set_at(officer_sprite, at::kRightCard);
+  } else {
+    if (s.portrait_at_arrest) criminal_match_panel->set_image(content.criminal_card);
+    slide(officer_sprite, 0.3, at::kRightCard);
+  }
+  slide(jail_sprite, s.jail_slide, at::kLeftCard);
+  if (s.arrest_sounds) {
+    engine::audio().play_effect(sounds::kJail);
+    engine::audio().play_effect(sounds::kSiren);
+  }
+  schedule_once("level_casesolved", 3.0, [this] { level_casesolved(); });
+}
+
+void CaseScene::magnifire_scan() {
+  if (scan_started != 0) return;
+  scan_started = 1;
+  const auto& legs = content.settings.case16_variant ? kSideSweep : kSweep;
+  std::vector<std::unique_ptr<engine::Action>> steps;
+  for (Point leg : legs) steps.push_back(engine::move_to(0.8, design(leg)));
+  steps.push_back(engine::scale_to(1, 1.2f));
+  steps.push_back(engine::scale_to(1, 1.0f));
+  magnifier->run_action(engine::sequence(std::move(steps)));
+}
+
+}  // namespace casebook
