@@ -1,0 +1,115 @@
+// The pack generator: pictures, sounds, the font and the particle definitions, in parallel.
+#include "assets/generate.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "assets/particles.h"
+#include "assets/pictures.h"
+#include "assets/sounds.h"
+#include "assets/text.h"
+
+namespace casebook::assets {
+namespace {
+
+std::vector<std::uint8_t> read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Encodes one sound through a WAV file in `scratch`.
+void write_sound(const Entry& e, const std::filesystem::path& dir,
+                 const std::filesystem::path& scratch, const Tools& tools, int index) {
+  const std::filesystem::path wav = scratch / ("sound-" + std::to_string(index) + ".wav");
+  write_file(wav, encode_wav(synthesize(e.file, e.kind == Kind::music)));
+  run_lame(tools.lame, wav, dir / e.file);
+  std::filesystem::remove(wav);
+}
+
+// Writes entries taken one by one from a shared counter until none is left.
+void worker(const std::vector<Entry>& entries, std::atomic<std::size_t>& next,
+            const std::filesystem::path& dir, const std::filesystem::path& scratch,
+            const Tools& tools, std::exception_ptr& error, std::mutex& error_lock) {
+  try {
+    TextPainter text(tools.font);
+    for (std::size_t i = next++; i < entries.size(); i = next++) {
+      const Entry& e = entries[i];
+      switch (e.kind) {
+        case Kind::sound:
+        case Kind::music:
+          write_sound(e, dir, scratch, tools, int(i));
+          break;
+        case Kind::picture:
+          write_file(dir / e.file, encode_png(draw_picture(e, text)));
+          break;
+        default:
+          write_file(dir / e.file, render_entry(e, tools));
+          break;
+      }
+    }
+  } catch (...) {
+    std::lock_guard<std::mutex> hold(error_lock);
+    if (!error) error = std::current_exception();
+    next = entries.size();
+  }
+}
+
+}  // namespace
+
+Tools default_tools() {
+  return {CASEBOOK_DEJAVU_BOLD_TTF, CASEBOOK_LAME_PROGRAM};
+}
+
+std::vector<std::uint8_t> render_entry(const Entry& entry, const Tools& tools) {
+  switch (entry.kind) {
+    case Kind::font:
+      return read_file(tools.font);
+    case Kind::particles: {
+      const std::string text = particle_plist(entry.file);
+      return {text.begin(), text.end()};
+    }
+    case Kind::picture: {
+      TextPainter text(tools.font);
+      return encode_png(draw_picture(entry, text));
+    }
+    default:
+      throw std::invalid_argument(entry.file + " is a sound: encode it with run_lame");
+  }
+}
+
+void write_file(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+void generate_pack(const std::filesystem::path& dir, const Tools& tools) {
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path scratch = dir / ".casebook-assets-scratch";
+  std::filesystem::create_directories(scratch);
+
+  const std::vector<Entry>& entries = manifest();
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr error;
+  std::mutex error_lock;
+  const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < count; ++t) {
+    threads.emplace_back(worker, std::cref(entries), std::ref(next), std::cref(dir),
+                         std::cref(scratch), std::cref(tools), std::ref(error),
+                         std::ref(error_lock));
+  }
+  for (auto& t : threads) t.join();
+  std::filesystem::remove_all(scratch);
+  if (error) std::rethrow_exception(error);
+}
+
+}  // namespace casebook::assets

@@ -1,0 +1,31 @@
+// Writes the complete placeholder asset pack.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "assets/manifest.h"
+
+namespace casebook::assets {
+
+// The programs and files the generator needs from the system.
+struct Tools {
+  std::filesystem::path font;  // DejaVu Sans Bold: copied as the game's font, draws the labels
+  std::filesystem::path lame;  // the MP3 encoder
+};
+
+// The tools found when the generator was built.
+Tools default_tools();
+
+// The bytes of one picture, particle definition or font file of the pack (not sounds).
+std::vector<std::uint8_t> render_entry(const Entry& entry, const Tools& tools);
+
+// Writes every manifest file into `dir` (created if needed); the same bytes on every run.
+// Throws std::runtime_error on the first file it cannot write.
+void generate_pack(const std::filesystem::path& dir, const Tools& tools = default_tools());
+
+// Writes `bytes` to `path`, replacing it; throws std::runtime_error on failure.
+void write_file(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace casebook::assets

@@ -1,0 +1,54 @@
+// casebook-assets: writes the placeholder asset pack, or checks any pack against the manifest.
+//   casebook-assets generate DIR
+//   casebook-assets check DIR
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "assets/check.h"
+#include "assets/generate.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: casebook-assets generate DIR   write the placeholder asset pack\n"
+               "       casebook-assets check DIR      check an asset pack against the manifest\n");
+  return 2;
+}
+
+// Prints one line per shortfall and a summary; 0 when nothing falls short, else 1.
+int check(const std::filesystem::path& dir) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    std::fprintf(stderr, "casebook-assets: %s is not a directory\n", dir.c_str());
+    return 2;
+  }
+  const casebook::assets::CheckResult result = casebook::assets::check_pack(dir);
+  for (const auto& s : result.shortfalls) {
+    std::printf("%s: %s\n", s.file.c_str(), s.rule.c_str());
+  }
+  std::printf("checked %d files in %s: %zu shortfall%s\n", result.files_checked, dir.c_str(),
+              result.shortfalls.size(), result.shortfalls.size() == 1 ? "" : "s");
+  return result.shortfalls.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) return usage();
+  const std::string command = argv[1];
+  const std::filesystem::path dir = argv[2];
+  try {
+    if (command == "generate") {
+      casebook::assets::generate_pack(dir);
+      return 0;
+    }
+    if (command == "check") return check(dir);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "casebook-assets: %s\n", e.what());
+    return 1;
+  }
+  return usage();
+}

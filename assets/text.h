@@ -1,0 +1,38 @@
+// Draws file names onto placeholder pictures with the bundled bold sans font.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "assets/image.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace casebook::assets {
+
+// Renders text with one TTF font file, at whatever pixel size fits.
+class TextPainter {
+ public:
+  // Opens the font file lazily per size; throws std::runtime_error if it cannot be read.
+  explicit TextPainter(std::filesystem::path font_file);
+  ~TextPainter();
+  TextPainter(const TextPainter&) = delete;
+  TextPainter& operator=(const TextPainter&) = delete;
+
+  // Draws `text` centred in the box [x0, x1) x [y0, y1) of `img`, wrapped at '-', '_', ' '
+  // and before '.', at the largest size up to `max_size` that fits; colour `c`.
+  void draw_centred(Image& img, const std::string& text, int x0, int y0, int x1, int y1, Colour c,
+                    int max_size = 40);
+
+ private:
+  TTF_Font* font(int size);
+  int text_width(int size, const std::string& text);
+  std::vector<std::string> wrap(int size, const std::string& text, int width);
+
+  std::filesystem::path font_file_;
+  std::map<int, TTF_Font*> fonts_;
+};
+
+}  // namespace casebook::assets
