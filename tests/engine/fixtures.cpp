@@ -4,13 +4,17 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
 namespace fixtures {
 
 std::string make_folder(const std::string& name) {
-  auto dir = std::filesystem::path(::testing::TempDir()) / ("casebook-" + name);
+  // Tests run in parallel processes: each gets folders of its own.
+  auto dir = std::filesystem::path(::testing::TempDir()) /
+             ("casebook-" + name + "-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
