@@ -21,6 +21,8 @@ constexpr engine::Point lock_park_point{2000, 20000};
 
 constexpr int last_page = case_count - 1;
 
+// clang-format off
+
 // Forward moves, for the page_index reached by pressing next. The card that is left takes
 // its lock icon with it, so a lock only ever shows over the card it belongs to.
 constexpr Move forward_first[] = {
@@ -74,6 +76,7 @@ constexpr Row backward_table[] = {
     {1, last_page - 2, backward_middle},
     {0, 0, backward_last},
 };
+// clang-format on
 
 }  // namespace
 
@@ -128,7 +131,9 @@ void level_screen::touches_began(const engine::TouchSet& touches) {
   }
 }
 
-void level_screen::touches_moved(const engine::TouchSet& touches) { take_touch(touches); }
+void level_screen::touches_moved(const engine::TouchSet& touches) {
+  take_touch(touches);
+}
 
 void level_screen::touches_ended(const engine::TouchSet& touches) {
   take_touch(touches);
@@ -170,12 +175,18 @@ void level_screen::apply(std::span<const Row> table) {
 
 engine::Point level_screen::point_of(Spot spot) const {
   switch (spot) {
-    case Spot::middle: return place_design(512, 384);
-    case Spot::next_spot: return place_design(950, 384);
-    case Spot::back_spot: return place_design(83, 384);
-    case Spot::park: return park_point;
-    case Spot::far: return far_point;
-    case Spot::lock_park: return lock_park_point;
+    case Spot::middle:
+      return place_design(512, 384);
+    case Spot::next_spot:
+      return place_design(950, 384);
+    case Spot::back_spot:
+      return place_design(83, 384);
+    case Spot::park:
+      return park_point;
+    case Spot::far:
+      return far_point;
+    case Spot::lock_park:
+      return lock_park_point;
   }
   return park_point;
 }
@@ -183,17 +194,20 @@ engine::Point level_screen::point_of(Spot spot) const {
 engine::Sprite* level_screen::piece_of(const Move& move) const {
   const int k = page_index + move.offset;
   switch (move.piece) {
-    case Piece::card: return k >= 1 && k <= case_count ? case_card[k] : nullptr;
-    case Piece::lock: return k >= 2 && k <= case_count ? lock_icon[k] : nullptr;
-    case Piece::next: return next_button;
-    case Piece::back: return back_button;
+    case Piece::card:
+      return k >= 1 && k <= case_count ? case_card[k] : nullptr;
+    case Piece::lock:
+      return k >= 2 && k <= case_count ? lock_icon[k] : nullptr;
+    case Piece::next:
+      return next_button;
+    case Piece::back:
+      return back_button;
   }
   return nullptr;
 }
 
 void level_screen::press_effect(engine::Sprite* button) {
-  button->run_action(
-      engine::sequence_of(engine::scale_to(0.2, 0.7f), engine::scale_to(0.2, 1.0f)));
+  button->run_action(engine::sequence_of(engine::scale_to(0.2, 0.7f), engine::scale_to(0.2, 1.0f)));
 }
 
 void level_screen::open_case(int case_number) {
