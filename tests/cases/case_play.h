@@ -1,0 +1,98 @@
+// Scripts that play case 1 through the sim, and checks on what its dumps show.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "tests/support/sim_runner.h"
+
+namespace casetest {
+
+using nlohmann::json;
+
+// A design point.
+struct Spot {
+  double x = 0, y = 0;
+};
+
+// Parking positions and the places things come to, in design units.
+inline constexpr Spot kPark{2000, 2000};
+inline constexpr Spot kFar{20000, 20000};
+inline constexpr Spot kCentre{512, 384};
+inline constexpr Spot kLeftCard{250, 384};
+inline constexpr Spot kRightCard{772, 384};
+inline constexpr Spot kLevelButton{512, 200};
+inline constexpr Spot kStamp{770, 120};
+inline constexpr Spot kArrest{240, 120};
+inline constexpr Spot kHintButton{980, 37};
+
+// The five items of case 1 in item order.
+inline constexpr const char* kItems[5] = {"clue_sprite_1", "clue_sprite_2", "clue_sprite_3",
+                                          "clue_sprite_4", "evidence_sprite"};
+inline constexpr const char* kIcons[5] = {"clue_icon_1", "clue_icon_2", "clue_icon_3",
+                                          "clue_icon_4", "evidence_icon"};
+
+// A sim script with a clock in frames since case 1's scene started, and named dumps.
+class Script {
+ public:
+  // From the title through the case select screen's first card into case 1.
+  Script& open_case1();
+  Script& line(std::string_view text);
+  Script& tap(Spot at);
+  Script& wait(double seconds);
+  // Waits until that many seconds have passed since the case began.
+  Script& until(double case_seconds);
+  Script& dump(const std::string& label);
+  // Seconds since the case began.
+  double now() const { return frames_ / 60.0; }
+
+  const std::string& text() const { return text_; }
+  const std::map<std::string, int>& labels() const { return labels_; }
+
+ private:
+  std::string text_;
+  long frames_ = 0;
+  std::map<std::string, int> labels_;
+};
+
+// A finished run with its dumps by label.
+struct Play {
+  simtest::SimRun run;
+  std::map<std::string, int> labels;
+  // The dump of that label; fails the test when it is missing.
+  const json& at(const std::string& label) const;
+};
+
+// Runs a script through the sim (extra_args such as "--assets DIR").
+Play play(const Script& script, const std::string& extra_args = "");
+
+// Where to tap an item, a point of its box that no other item's box holds, read from the
+// case's first dump.
+Spot item_spot(const json& dump, int item);
+// The centre of a node's box.
+Spot centre_of(const json& node);
+
+// Number of nodes of that name (particle effects share theirs).
+int count_named(const json& dump, std::string_view name);
+
+// Checks that a node stands at a design point.
+::testing::AssertionResult at_spot(const json& dump, std::string_view name, Spot spot);
+// Checks that a node is at a parking position or a wing: out of the window.
+::testing::AssertionResult off_screen(const json& dump, std::string_view name);
+// Number of times a sound effect was played in the events of a dump.
+int plays(const json& dump, std::string_view file);
+
+// The dump of case 1 just after it opened.
+const json& opening_dump();
+
+// Finds the five items one second apart from case second `start` on (the last at start+4).
+Script& find_all_items(Script& s, const json& layout, double start);
+// Finds all items from 1 s on, then at 9 s (the switch) taps the evidence panel; the cards
+// are in place at 9.5 s.
+Script& reach_choice(Script& s, const json& layout);
+
+}  // namespace casetest
