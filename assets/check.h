@@ -2,8 +2,10 @@
 // rules that follow from where the game shows its pictures.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,10 @@ struct FileScan {
   std::vector<Shortfall> shortfalls;
   int files_checked = 0;
 };
+
+// Decodes PNG bytes to a picture (its pixels only if `keep_pixels`); nothing when the bytes
+// are not a PNG picture.
+std::optional<Image> decode_png(const std::vector<std::uint8_t>& bytes, bool keep_pixels = true);
 
 // Checks that every manifest file exists under `dir` and is a genuine file of its kind.
 // Reads only manifest names joined to `dir`, and particle textures with plain file names.

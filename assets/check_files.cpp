@@ -3,13 +3,17 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <pugixml.hpp>
 #include <system_error>
+#include <thread>
 
 #include "assets/check.h"
 #include "assets/manifest.h"
@@ -29,33 +33,6 @@ std::optional<Bytes> read_regular(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Decodes PNG bytes to RGBA; empty optional when they are not a PNG picture.
-std::optional<Image> decode_png(const Bytes& bytes, bool keep_pixels) {
-  static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return std::nullopt;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  if (rw == nullptr) return std::nullopt;
-  SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
-  SDL_RWclose(rw);
-  if (loaded == nullptr) return std::nullopt;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(loaded);
-  if (rgba == nullptr) return std::nullopt;
-  Image img;
-  img.width = rgba->w;
-  img.height = rgba->h;
-  if (keep_pixels) {
-    img.rgba.resize(std::size_t(rgba->w) * rgba->h * 4);
-    for (int row = 0; row < rgba->h; ++row) {
-      std::memcpy(&img.rgba[std::size_t(row) * rgba->w * 4],
-                  static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(row) * rgba->pitch,
-                  std::size_t(rgba->w) * 4);
-    }
-  }
-  SDL_FreeSurface(rgba);
-  return img;
 }
 
 // True when the bytes open as a font that has Latin letters.
@@ -147,39 +124,96 @@ bool keeps_pixels(Role role) {
 
 }  // namespace
 
+std::optional<Image> decode_png(const Bytes& bytes, bool keep_pixels) {
+  static std::once_flag image_library;
+  std::call_once(image_library, [] { IMG_Init(IMG_INIT_PNG); });
+  static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return std::nullopt;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  if (rw == nullptr) return std::nullopt;
+  SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
+  SDL_RWclose(rw);
+  if (loaded == nullptr) return std::nullopt;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(loaded);
+  if (rgba == nullptr) return std::nullopt;
+  Image img;
+  img.width = rgba->w;
+  img.height = rgba->h;
+  if (keep_pixels) {
+    img.rgba.resize(std::size_t(rgba->w) * rgba->h * 4);
+    for (int row = 0; row < rgba->h; ++row) {
+      std::memcpy(&img.rgba[std::size_t(row) * rgba->w * 4],
+                  static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(row) * rgba->pitch,
+                  std::size_t(rgba->w) * 4);
+    }
+  }
+  SDL_FreeSurface(rgba);
+  return img;
+}
+
+namespace {
+
+// What the check of one entry found.
+struct EntryResult {
+  std::optional<Image> picture;
+  std::vector<Shortfall> shortfalls;
+};
+
+// Checks one manifest entry's file.
+EntryResult check_entry(const fs::path& dir, const Entry& e) {
+  EntryResult r;
+  const auto bytes = read_regular(dir / e.file);
+  if (!bytes) {
+    r.shortfalls.push_back({e.file, "missing (" + std::string(kind_name(e.kind)) + ")"});
+    return r;
+  }
+  switch (e.kind) {
+    case Kind::picture:
+      r.picture = decode_png(*bytes, keeps_pixels(e.role));
+      if (!r.picture) r.shortfalls.push_back({e.file, "not a PNG picture that decodes"});
+      break;
+    case Kind::sound:
+    case Kind::music:
+      if (count_mp3_frames(*bytes) < 2) {
+        r.shortfalls.push_back({e.file, "not an MP3: no run of valid audio frames"});
+      }
+      break;
+    case Kind::font:
+      if (!opens_as_font(*bytes)) {
+        r.shortfalls.push_back({e.file, "not a TrueType font that opens"});
+      }
+      break;
+    case Kind::particles:
+      check_particles(dir, e.file, *bytes, r.shortfalls);
+      break;
+  }
+  return r;
+}
+
+}  // namespace
+
 FileScan check_files(const fs::path& dir) {
-  IMG_Init(IMG_INIT_PNG);
+  if (TTF_WasInit() == 0) TTF_Init();
+  const std::vector<Entry>& entries = manifest();
+  std::vector<EntryResult> results(entries.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < entries.size(); i = next++) {
+      results[i] = check_entry(dir, entries[i]);
+    }
+  };
+  const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<std::thread> threads;
+  for (unsigned t = 1; t < count; ++t) threads.emplace_back(work);
+  work();
+  for (auto& t : threads) t.join();
+
   FileScan scan;
-  for (const Entry& e : manifest()) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
     ++scan.files_checked;
-    const auto bytes = read_regular(dir / e.file);
-    if (!bytes) {
-      scan.shortfalls.push_back({e.file, "missing (" + std::string(kind_name(e.kind)) + ")"});
-      continue;
-    }
-    switch (e.kind) {
-      case Kind::picture:
-        if (auto img = decode_png(*bytes, keeps_pixels(e.role))) {
-          scan.pictures.emplace(e.file, std::move(*img));
-        } else {
-          scan.shortfalls.push_back({e.file, "not a PNG picture that decodes"});
-        }
-        break;
-      case Kind::sound:
-      case Kind::music:
-        if (count_mp3_frames(*bytes) < 2) {
-          scan.shortfalls.push_back({e.file, "not an MP3: no run of valid audio frames"});
-        }
-        break;
-      case Kind::font:
-        if (!opens_as_font(*bytes)) {
-          scan.shortfalls.push_back({e.file, "not a TrueType font that opens"});
-        }
-        break;
-      case Kind::particles:
-        check_particles(dir, e.file, *bytes, scan.shortfalls);
-        break;
-    }
+    if (results[i].picture) scan.pictures.emplace(entries[i].file, std::move(*results[i].picture));
+    for (auto& s : results[i].shortfalls) scan.shortfalls.push_back(std::move(s));
   }
   return scan;
 }
