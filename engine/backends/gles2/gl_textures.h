@@ -1,0 +1,57 @@
+// The GL textures a renderer uploaded: for cache images, particle images and label text.
+// Each GL name records which object it belongs to and which generation of its pixels it
+// holds, so a stale or reused name is never drawn with the wrong picture.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/label.h"
+#include "engine/texture_cache.h"
+
+namespace engine {
+
+class GlTextures {
+ public:
+  GlTextures() = default;
+  GlTextures(const GlTextures&) = delete;
+  GlTextures& operator=(const GlTextures&) = delete;
+
+  // The GL name holding the texture's current pixels, uploading them when needed; 0 when it
+  // has none to upload. `reloadable` textures (those of the texture cache, which decodes
+  // them again after a new surface) give up their pixels once uploaded.
+  unsigned name_for(const std::shared_ptr<Texture>& texture, bool reloadable);
+  // The same for a label's text.
+  unsigned name_for(Label& label);
+
+  // Marks the start of a frame; every so often deletes the names of objects gone.
+  void begin_frame();
+  // Deletes every GL name (the context must be current).
+  void delete_all();
+  // Forgets every GL name without deleting (after the context that held them was lost).
+  void forget_all() { entries_.clear(); }
+  std::size_t size() const { return entries_.size(); }
+  // Uploads done since this object was made (tests and benchmarks).
+  std::size_t uploads() const { return uploads_; }
+
+ private:
+  struct Entry {
+    const void* owner = nullptr;
+    std::weak_ptr<Texture> texture;  // cache and particle images
+    bool label = false;
+    std::uint64_t generation = 0;
+    std::uint64_t last_used = 0;
+  };
+  // The entry behind name if it is owner's; null otherwise.
+  Entry* entry_of(unsigned name, const void* owner);
+  // Uploads RGBA pixels (top row first) into name, or into a new name when name is 0.
+  unsigned upload(unsigned name, int width, int height, const std::uint8_t* pixels);
+  void sweep();
+
+  std::unordered_map<unsigned, Entry> entries_;
+  std::uint64_t frame_ = 0;
+  std::size_t uploads_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,263 @@
+#include "engine/backends/gles2/gles2_renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/label.h"
+#include "engine/layer.h"
+#include "engine/log.h"
+#include "engine/particle_system.h"
+#include "engine/sprite.h"
+#include "engine/texture_cache.h"
+#include "engine/view.h"
+
+namespace engine {
+namespace {
+
+constexpr int kSourceAlpha = GL_SRC_ALPHA;
+constexpr int kOneMinusSourceAlpha = GL_ONE_MINUS_SRC_ALPHA;
+
+// A byte offset into the bound buffer, in the pointer form GL takes it.
+const void* buffer_offset(std::size_t bytes) {
+  return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
+}
+
+// Scales a 0..255 channel by another.
+std::uint8_t times(std::uint8_t a, std::uint8_t b) {
+  return static_cast<std::uint8_t>((a * b + 127) / 255);
+}
+
+// A 0..1 channel as 0..255.
+std::uint8_t to_byte(float v) {
+  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// Sorts a run of siblings by rising z, then arrival, without allocating (insertion sort:
+// siblings mostly arrive in order already).
+void sort_siblings(std::vector<Node*>& v, std::size_t first, std::size_t last) {
+  auto before = [](const Node* a, const Node* b) {
+    return a->z_order() != b->z_order() ? a->z_order() < b->z_order()
+                                        : a->arrival() < b->arrival();
+  };
+  for (std::size_t i = first + 1; i < last; ++i) {
+    Node* n = v[i];
+    std::size_t j = i;
+    for (; j > first && before(n, v[j - 1]); --j) v[j] = v[j - 1];
+    v[j] = n;
+  }
+}
+
+}  // namespace
+
+Gles2Renderer::Gles2Renderer() {
+  TextureCache::get().set_keep_pixels(true);
+  reload_default_shaders();
+  reinit_primitives();
+  apply_default_gl_values();
+}
+
+Gles2Renderer::~Gles2Renderer() {
+  textures_.delete_all();
+  quad_program_.destroy();
+  const GLuint buffers[2] = {vertex_buffer_, index_buffer_};
+  glDeleteBuffers(2, buffers);
+}
+
+void Gles2Renderer::invalidate_state_cache() {
+  // Everything named so far belonged to the lost context.
+  textures_.forget_all();
+  quad_program_ = {};
+  vertex_buffer_ = index_buffer_ = 0;
+  vertex_buffer_bytes_ = 0;
+  bound_texture_ = ~0u;
+  blend_source_ = blend_destination_ = -1;
+}
+
+void Gles2Renderer::reload_default_shaders() {
+  quad_program_.destroy();
+  error_.clear();
+  error_logged_ = false;
+  if (!quad_program_.build(error_)) error_ = "shader program: " + error_;
+}
+
+void Gles2Renderer::reinit_primitives() {
+  if (vertex_buffer_ || index_buffer_) {
+    const GLuint old[2] = {vertex_buffer_, index_buffer_};
+    glDeleteBuffers(2, old);
+  }
+  GLuint buffers[2] = {0, 0};
+  glGenBuffers(2, buffers);
+  vertex_buffer_ = buffers[0];
+  index_buffer_ = buffers[1];
+  vertex_buffer_bytes_ = 0;
+  // Two triangles per quad; every run starts its vertices at index 0.
+  std::vector<std::uint16_t> indices(QuadBatch::kMaxQuadsPerRun * 6);
+  for (std::size_t q = 0; q < QuadBatch::kMaxQuadsPerRun; ++q) {
+    const auto v = static_cast<std::uint16_t>(q * 4);
+    const std::uint16_t quad[6] = {v, static_cast<std::uint16_t>(v + 1),
+                                   static_cast<std::uint16_t>(v + 2),
+                                   static_cast<std::uint16_t>(v + 2),
+                                   static_cast<std::uint16_t>(v + 1),
+                                   static_cast<std::uint16_t>(v + 3)};
+    std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)), indices.data(),
+               GL_STATIC_DRAW);
+}
+
+void Gles2Renderer::apply_default_gl_values() {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  use_blend(kSourceAlpha, kOneMinusSourceAlpha);
+  glClearColor(0, 0, 0, 1);
+}
+
+void Gles2Renderer::use_blend(int source, int destination) {
+  if (source == blend_source_ && destination == blend_destination_) return;
+  // Colour by the given factors; alpha always "over", so the frame stays opaque.
+  glBlendFuncSeparate(static_cast<GLenum>(source), static_cast<GLenum>(destination), GL_ONE,
+                      GL_ONE_MINUS_SRC_ALPHA);
+  blend_source_ = source;
+  blend_destination_ = destination;
+}
+
+void Gles2Renderer::use_texture(unsigned name) {
+  if (name == bound_texture_) return;
+  glBindTexture(GL_TEXTURE_2D, name);
+  bound_texture_ = name;
+}
+
+void Gles2Renderer::draw(Scene& scene, const View& view) {
+  if (!ok()) {
+    if (!error_logged_) log("renderer: %s", error_.c_str());
+    error_logged_ = true;
+    return;
+  }
+  ++frames_drawn_;
+  textures_.begin_frame();
+  batch_.clear();
+  order_.clear();
+  walk(scene, Affine{});
+  submit(view);
+}
+
+void Gles2Renderer::walk(Node& node, const Affine& parent) {
+  if (!node.visible()) return;
+  const Affine world = parent * Affine::of_node(node);
+  // This node's children take the next slots of order_; deeper levels go after them.
+  const std::size_t first = order_.size();
+  for (const auto& c : node.children()) order_.push_back(c.get());
+  const std::size_t last = order_.size();
+  sort_siblings(order_, first, last);
+  std::size_t i = first;
+  for (; i < last && order_[i]->z_order() < 0; ++i) walk(*order_[i], world);
+  if (auto* s = dynamic_cast<Sprite*>(&node))
+    add_sprite(*s, world);
+  else if (auto* l = dynamic_cast<Label*>(&node))
+    add_label(*l, world);
+  else if (auto* p = dynamic_cast<ParticleSystem*>(&node))
+    add_particles(*p, parent);
+  for (; i < last; ++i) walk(*order_[i], world);
+  order_.resize(first);
+}
+
+void Gles2Renderer::add_rect(const BatchKey& key, const Affine& m, float w, float h,
+                             Rgba colour) {
+  const Point corners[4] = {m.apply(0, 0), m.apply(w, 0), m.apply(0, h), m.apply(w, h)};
+  batch_.add(key, corners, 0, 0, 1, 1, colour);
+}
+
+void Gles2Renderer::add_sprite(Sprite& sprite, const Affine& world) {
+  const unsigned name = textures_.name_for(sprite.texture(), true);
+  if (name == 0) return;
+  const Color3 c = sprite.color();
+  const Size s = sprite.content_size();
+  add_rect({name, kSourceAlpha, kOneMinusSourceAlpha}, world, s.width, s.height,
+           {c.r, c.g, c.b, sprite.opacity()});
+}
+
+void Gles2Renderer::add_label(Label& label, const Affine& world) {
+  const unsigned name = textures_.name_for(label);
+  if (name == 0) return;
+  const Color3 c = label.color();
+  const Size s = label.content_size();
+  add_rect({name, kSourceAlpha, kOneMinusSourceAlpha}, world, s.width, s.height,
+           {c.r, c.g, c.b, label.opacity()});
+}
+
+void Gles2Renderer::add_particles(ParticleSystem& system, const Affine& parent) {
+  if (system.particles().empty()) return;
+  const auto& texture = system.texture();
+  // Images named by the definition come from the cache; embedded ones are the system's own.
+  const bool from_cache =
+      texture && !system.definition().texture_file.empty() &&
+      texture->file == system.definition().texture_file;
+  const unsigned name = textures_.name_for(texture, from_cache);
+  if (name == 0) return;
+  const BatchKey key{name, system.definition().blend_source,
+                     system.definition().blend_destination};
+  const Color3 tint = system.color();
+  for (const Particle& p : system.particles()) {
+    const float half = p.size * 0.5f;
+    const Affine m = parent * Affine::place(system.particle_position(p), p.rotation,
+                                            system.scale_x(), system.scale_y(), {half, half});
+    const Rgba colour{times(to_byte(p.color[0]), tint.r), times(to_byte(p.color[1]), tint.g),
+                      times(to_byte(p.color[2]), tint.b),
+                      times(to_byte(p.color[3]), system.opacity())};
+    add_rect(key, m, p.size, p.size, colour);
+  }
+}
+
+void Gles2Renderer::submit(const View& view) {
+  const Size frame = view.frame_size();
+  const Size design = view.design_size();
+  glViewport(0, 0, static_cast<GLsizei>(frame.width), static_cast<GLsizei>(frame.height));
+  bound_texture_ = ~0u;  // uploads during the walk bound other textures
+  glClear(GL_COLOR_BUFFER_BIT);
+  draw_calls_ = 0;
+  if (batch_.runs().empty() || design.width <= 0 || design.height <= 0) return;
+
+  const auto& vertices = batch_.vertices();
+  const std::size_t bytes = vertices.size() * sizeof(Vertex);
+  glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
+  if (bytes > vertex_buffer_bytes_) {
+    vertex_buffer_bytes_ = std::max(bytes, vertex_buffer_bytes_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertex_buffer_bytes_), nullptr,
+                 GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_);
+
+  const QuadProgram& p = quad_program_;
+  glUseProgram(p.program);
+  // Design units onto clip space: the whole design space covers the whole frame.
+  glUniform4f(p.u_transform, 2.0f / design.width, 2.0f / design.height, -1.0f, -1.0f);
+  glUniform1i(p.u_texture, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glEnableVertexAttribArray(static_cast<GLuint>(p.a_position));
+  glEnableVertexAttribArray(static_cast<GLuint>(p.a_texcoord));
+  glEnableVertexAttribArray(static_cast<GLuint>(p.a_color));
+  constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  for (const DrawRun& run : batch_.runs()) {
+    use_blend(run.key.blend_source, run.key.blend_destination);
+    use_texture(run.key.texture);
+    const std::size_t base = run.first_quad * 4 * sizeof(Vertex);
+    glVertexAttribPointer(static_cast<GLuint>(p.a_position), 2, GL_FLOAT, GL_FALSE, stride,
+                          buffer_offset(base + offsetof(Vertex, x)));
+    glVertexAttribPointer(static_cast<GLuint>(p.a_texcoord), 2, GL_FLOAT, GL_FALSE, stride,
+                          buffer_offset(base + offsetof(Vertex, u)));
+    glVertexAttribPointer(static_cast<GLuint>(p.a_color), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          buffer_offset(base + offsetof(Vertex, r)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quads * 6), GL_UNSIGNED_SHORT,
+                   nullptr);
+    ++draw_calls_;
+  }
+}
+
+}  // namespace engine

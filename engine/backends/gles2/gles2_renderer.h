@@ -1,0 +1,78 @@
+// The GL ES 2 renderer: draws the running scene's tree into the GL context the host made
+// current, the design space stretched over the whole frame on each axis. Quads are built on
+// the CPU in drawing order and sent in one draw call per run of equal texture and blend.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/backends/gles2/affine.h"
+#include "engine/backends/gles2/gl_textures.h"
+#include "engine/backends/gles2/quad_batch.h"
+#include "engine/backends/gles2/quad_program.h"
+#include "engine/renderer.h"
+
+namespace engine {
+
+class Label;
+class ParticleSystem;
+class Sprite;
+
+class Gles2Renderer final : public Renderer {
+ public:
+  // Builds its GL objects in the current context and asks the texture cache to keep decoded
+  // pixels for upload.
+  Gles2Renderer();
+  // Deletes its GL objects; its context must be current (or already gone).
+  ~Gles2Renderer() override;
+  Gles2Renderer(const Gles2Renderer&) = delete;
+  Gles2Renderer& operator=(const Gles2Renderer&) = delete;
+
+  // False when the shader program could not be built; error() says why.
+  bool ok() const { return quad_program_.program != 0; }
+  const std::string& error() const { return error_; }
+
+  void draw(Scene& scene, const View& view) override;
+  void invalidate_state_cache() override;
+  void reload_default_shaders() override;
+  void reinit_primitives() override;
+  void apply_default_gl_values() override;
+
+  // Draw calls and quads of the last frame drawn.
+  std::size_t draw_calls() const { return draw_calls_; }
+  std::size_t quads() const { return batch_.quad_count(); }
+  std::uint64_t frames_drawn() const { return frames_drawn_; }
+  const GlTextures& textures() const { return textures_; }
+
+ private:
+  void walk(Node& node, const Affine& parent);
+  void add_sprite(Sprite& sprite, const Affine& world);
+  void add_label(Label& label, const Affine& world);
+  void add_particles(ParticleSystem& system, const Affine& parent);
+  // A quad covering (0, 0)..(w, h) of the space that `world` maps onto the design space.
+  void add_rect(const BatchKey& key, const Affine& world, float w, float h, Rgba colour);
+  void submit(const View& view);
+  void use_blend(int source, int destination);
+  void use_texture(unsigned name);
+
+  QuadProgram quad_program_;
+  unsigned vertex_buffer_ = 0;
+  unsigned index_buffer_ = 0;
+  std::size_t vertex_buffer_bytes_ = 0;
+  GlTextures textures_;
+  QuadBatch batch_;
+  std::vector<Node*> order_;  // children being drawn, level by level
+
+  // What is bound, so unchanged state is not set again (~0u / -1: unknown).
+  unsigned bound_texture_ = ~0u;
+  int blend_source_ = -1, blend_destination_ = -1;
+
+  std::size_t draw_calls_ = 0;
+  std::uint64_t frames_drawn_ = 0;
+  std::string error_;
+  bool error_logged_ = false;
+};
+
+}  // namespace engine

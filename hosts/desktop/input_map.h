@@ -1,0 +1,54 @@
+// Turns SDL events into what the host asks of the game: touches in frame pixels (drawable
+// pixels, y down), the back key, pause and resume, and the host's own commands. Pure: it
+// reads only the event and the sizes it was given, so it is tested without a window.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+
+namespace desktop {
+
+struct HostCommand {
+  enum class Kind {
+    none,
+    touch_began,
+    touch_moved,
+    touch_ended,
+    back,
+    pause,
+    resume,
+    quit,
+    screenshot,
+    resized,
+    recreate_context,
+  };
+  Kind kind = Kind::none;
+  int id = 0;  // touches: 0 for the mouse, 1 and up for fingers
+  float x = 0, y = 0;  // touches: frame pixels, origin top left
+};
+
+class InputMap {
+ public:
+  // The window's size in points and its drawable's size in pixels (they differ on high-DPI
+  // screens); mouse positions come in points, fingers as fractions of the window.
+  void set_sizes(int window_w, int window_h, int drawable_w, int drawable_h);
+
+  // The command for one event; Kind::none for events the game does not see.
+  HostCommand map(const SDL_Event& event);
+
+  bool paused() const { return paused_; }
+
+ private:
+  HostCommand pause_to(bool paused);
+  HostCommand finger(HostCommand::Kind kind, const SDL_TouchFingerEvent& f);
+  int finger_id(SDL_FingerID finger, bool forget);
+
+  float points_to_pixels_x_ = 1, points_to_pixels_y_ = 1;
+  int drawable_w_ = 1, drawable_h_ = 1;
+  bool mouse_down_ = false;
+  bool paused_ = false;
+  std::map<SDL_FingerID, int> fingers_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,199 @@
+// casebook: the game in a desktop window. The host owns the window, the GL context and the
+// input, and calls the library's entry points the way the Android host does.
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/entry.h"
+#include "engine/asset_root.h"
+#include "engine/audio.h"
+#include "engine/backends/gles2/frame_capture.h"
+#include "engine/backends/gles2/gles2_renderer.h"
+#include "engine/backends/sdl/sdl_mixer_audio.h"
+#include "engine/director.h"
+#include "engine/host_stand_in.h"
+#include "engine/log.h"
+#include "hosts/desktop/gl_window.h"
+#include "hosts/desktop/input_map.h"
+#include "hosts/desktop/options.h"
+
+namespace {
+
+using Kind = desktop::HostCommand::Kind;
+
+struct Host {
+  desktop::GlWindow window;
+  desktop::InputMap input;
+  std::unique_ptr<engine::Gles2Renderer> renderer;
+  bool quit = false;
+  bool screenshot = false;
+  int drawable_w = 0, drawable_h = 0;
+
+  // Reads the window's sizes again and tells the input map and the GL view.
+  void update_sizes() {
+    int ww = 0, wh = 0;
+    window.window_size(ww, wh);
+    window.drawable_size(drawable_w, drawable_h);
+    input.set_sizes(ww, wh, drawable_w, drawable_h);
+    engine::Director::shared_view().set_frame_size(
+        {static_cast<float>(drawable_w), static_cast<float>(drawable_h)});
+  }
+
+  // A fresh GL context: the renderer's objects are gone, the library restores them.
+  void recreate_context() {
+    std::string error;
+    if (!window.recreate_context(error)) {
+      std::fprintf(stderr, "casebook: %s\n", error.c_str());
+      quit = true;
+      return;
+    }
+    casebook::surface_created(drawable_w, drawable_h);
+  }
+
+  // Sends one command to the game.
+  void apply(const desktop::HostCommand& c) {
+    const int id = c.id;
+    switch (c.kind) {
+      case Kind::touch_began:
+        casebook::touches_began(1, &id, &c.x, &c.y);
+        break;
+      case Kind::touch_moved:
+        casebook::touches_moved(1, &id, &c.x, &c.y);
+        break;
+      case Kind::touch_ended:
+        casebook::touches_ended(1, &id, &c.x, &c.y);
+        break;
+      case Kind::back:
+        casebook::back_key();
+        break;
+      case Kind::pause:
+        casebook::pause();
+        break;
+      case Kind::resume:
+        casebook::resume();
+        break;
+      case Kind::quit:
+        quit = true;
+        break;
+      case Kind::screenshot:
+        screenshot = true;
+        break;
+      case Kind::resized:
+        update_sizes();
+        break;
+      case Kind::recreate_context:
+        recreate_context();
+        break;
+      case Kind::none:
+        break;
+    }
+  }
+
+  // Writes the frame just drawn as casebook-shot-N.png, N the first number not taken.
+  void write_screenshot() {
+    auto& director = engine::Director::get();
+    // A paused game draws no frames: draw the current one for the picture.
+    if (!director.animating() && director.running_scene())
+      renderer->draw(*director.running_scene(), engine::Director::shared_view());
+    std::filesystem::path path;
+    for (int n = 1;; ++n) {
+      path = std::filesystem::absolute("casebook-shot-" + std::to_string(n) + ".png");
+      if (!std::filesystem::exists(path)) break;
+    }
+    std::string error;
+    if (engine::write_frame_png(path.string(), drawable_w, drawable_h, error))
+      std::printf("screenshot: %s\n", path.string().c_str());
+    else
+      std::fprintf(stderr, "casebook: screenshot: %s\n", error.c_str());
+    std::fflush(stdout);
+  }
+
+  // The frame loop at the director's animation interval, until the game or the window ends.
+  void run() {
+    const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
+    double next = static_cast<double>(SDL_GetPerformanceCounter()) / ticks_per_second;
+    while (!quit && !casebook::has_ended()) {
+      SDL_Event e;
+      // While paused nothing is drawn: wait for events instead of spinning.
+      if (input.paused() && SDL_WaitEventTimeout(&e, 100)) apply(input.map(e));
+      while (SDL_PollEvent(&e)) apply(input.map(e));
+      if (quit || casebook::has_ended()) break;
+      if (input.paused() && !screenshot) continue;
+      casebook::frame();
+      if (screenshot) write_screenshot();
+      screenshot = false;
+      window.swap();
+
+      const double interval = engine::Director::get().animation_interval();
+      const double now = static_cast<double>(SDL_GetPerformanceCounter()) / ticks_per_second;
+      next += interval;
+      if (next < now - 0.25) next = now;  // far behind (a stall): do not race to catch up
+      if (next > now) SDL_Delay(static_cast<Uint32>((next - now) * 1000));
+    }
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  desktop::Options options;
+  std::string error;
+  if (!desktop::parse_options(argc, argv, options, error)) {
+    std::fprintf(stderr, "casebook: %s\n", error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(desktop::usage(), stdout);
+    return 0;
+  }
+  if (!options.assets.empty()) engine::set_asset_root(options.assets);
+
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "casebook: cannot open a display: %s\n", SDL_GetError());
+    return 1;
+  }
+  // Without a display SDL falls back to drivers that show nothing; take them only on request.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested)) {
+    std::fprintf(stderr,
+                 "casebook: cannot open a display (only SDL's '%s' video driver is available; "
+                 "set SDL_VIDEODRIVER=%s to run without one)\n",
+                 driver.c_str(), driver.c_str());
+    SDL_Quit();
+    return 1;
+  }
+  int status = 0;
+  {
+    Host host;
+    if (!host.window.open(options.width, options.height, options.desktop_gl, error)) {
+      std::fprintf(stderr, "casebook: %s\n", error.c_str());
+      SDL_Quit();
+      return 1;
+    }
+    engine::log("GL: %s", host.window.gl_version().c_str());
+    host.renderer = std::make_unique<engine::Gles2Renderer>();
+    if (!host.renderer->ok()) {
+      std::fprintf(stderr, "casebook: %s\n", host.renderer->error().c_str());
+      status = 1;
+    } else {
+      engine::set_audio_engine(std::make_unique<engine::SdlMixerAudio>());
+      engine::set_host_stand_in([](std::string_view, std::string_view method, std::string_view) {
+        engine::log("host: %.*s", static_cast<int>(method.size()), method.data());
+      });
+      auto& director = engine::Director::get();
+      director.set_renderer(host.renderer.get());
+      host.update_sizes();
+      casebook::surface_created(host.drawable_w, host.drawable_h);
+      host.run();
+      director.set_renderer(nullptr);
+    }
+    host.renderer.reset();
+    engine::set_audio_engine(nullptr);
+  }
+  SDL_Quit();
+  return status;
+}

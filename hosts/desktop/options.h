@@ -1,0 +1,22 @@
+// The desktop game's command line.
+#pragma once
+
+#include <string>
+
+namespace desktop {
+
+struct Options {
+  int width = 1024;
+  int height = 768;
+  std::string assets;  // empty: the built-in default pack
+  bool desktop_gl = false;  // skip GL ES and ask for a desktop GL context
+  bool help = false;
+};
+
+// Parses argv; false with a message in error for an unknown option or a bad value.
+bool parse_options(int argc, const char* const argv[], Options& out, std::string& error);
+
+// The --help text.
+const char* usage();
+
+}  // namespace desktop
