@@ -165,7 +165,10 @@ EntryResult check_entry(const fs::path& dir, const Entry& e) {
   EntryResult r;
   const auto bytes = read_regular(dir / e.file);
   if (!bytes) {
-    r.shortfalls.push_back({e.file, "missing (" + std::string(kind_name(e.kind)) + ")"});
+    std::error_code ec;
+    const bool there = fs::exists(dir / e.file, ec);
+    r.shortfalls.push_back({e.file, there ? "not a regular file that can be read"
+                                          : "missing (" + std::string(kind_name(e.kind)) + ")"});
     return r;
   }
   switch (e.kind) {

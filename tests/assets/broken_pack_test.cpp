@@ -80,6 +80,12 @@ TEST_P(BrokenPack, ReportsTheShortfall) {
 const Breakage kBreakages[] = {
     {"missing_file", [](const fs::path& d) { fs::remove(d / "level-7-obb-2.png"); },
      "level-7-obb-2.png", "missing"},
+    {"directory_in_place_of_a_file",
+     [](const fs::path& d) {
+       fs::remove(d / "level.png");
+       fs::create_directory(d / "level.png");
+     },
+     "level.png", "not a regular file"},
     {"not_a_png", [](const fs::path& d) { write_text(d / "suspects-bg.png", "not a picture"); },
      "suspects-bg.png", "not a PNG"},
     {"png_cut_short", [](const fs::path& d) { fs::resize_file(d / "level-4-bg.png", 100); },
