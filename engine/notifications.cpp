@@ -5,8 +5,10 @@
 namespace engine {
 
 NotificationCenter& NotificationCenter::get() {
-  static NotificationCenter center;
-  return center;
+  // Never destroyed: nodes still alive at process exit (the director's running scene)
+  // unregister from it in their destructors.
+  static NotificationCenter* center = new NotificationCenter;
+  return *center;
 }
 
 void NotificationCenter::add_observer(const void* owner, std::string name,
