@@ -28,6 +28,7 @@ struct Layout {
   int cell_y(int row) const { return y_top - 1 - row; }
 };
 
+// The decoded pixels of `file`, or null when it did not decode.
 const Image* find(const PictureMap& pictures, const std::string& file) {
   auto it = pictures.find(file);
   return it == pictures.end() || it->second.rgba.empty() ? nullptr : &it->second;
@@ -50,6 +51,7 @@ struct Grid {
   std::size_t index(int x, int y) const { return std::size_t(y - y0) * w + (x - x0); }
 };
 
+// A point as "(x, y)" for reports.
 std::string where(Point p) {
   char text[48];
   std::snprintf(text, sizeof text, "(%g, %g)", p.x, p.y);

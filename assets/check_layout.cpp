@@ -17,6 +17,7 @@ using engine::Rect;
 
 constexpr float kHintButtonMax = 40;
 
+// A point as "(x, y)" for reports.
 std::string at(Point p) {
   char text[48];
   std::snprintf(text, sizeof text, "(%g, %g)", p.x, p.y);
@@ -31,6 +32,7 @@ std::optional<Rect> box(const PictureMap& pictures, const std::string& file, Poi
   return Rect{{p.x - w / 2, p.y - h / 2}, {w, h}};
 }
 
+// True when `inner` lies wholly within `outer`, edges included.
 bool inside(const Rect& inner, const Rect& outer) {
   return inner.min_x() >= outer.min_x() && inner.max_x() <= outer.max_x() &&
          inner.min_y() >= outer.min_y() && inner.max_y() <= outer.max_y();
@@ -43,6 +45,7 @@ struct Placed {
   Rect rect;
 };
 
+// The picture `file` placed at `p`, when it decoded.
 std::optional<Placed> place(const PictureMap& pictures, const std::string& file, Point p) {
   if (auto r = box(pictures, file, p)) return Placed{file, p, *r};
   return std::nullopt;

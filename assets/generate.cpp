@@ -18,6 +18,7 @@
 namespace casebook::assets {
 namespace {
 
+// The bytes of a file; throws std::runtime_error when it cannot be read.
 std::vector<std::uint8_t> read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path.string());

@@ -11,6 +11,7 @@
 
 namespace {
 
+// Prints how to call the program; usage errors exit with 2.
 int usage() {
   std::fprintf(stderr,
                "usage: casebook-assets generate DIR   write the placeholder asset pack\n"
@@ -36,6 +37,7 @@ int check(const std::filesystem::path& dir) {
 
 }  // namespace
 
+// Runs one command on one directory.
 int main(int argc, char** argv) {
   if (argc != 3) return usage();
   const std::string command = argv[1];

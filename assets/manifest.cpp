@@ -80,16 +80,20 @@ Size role_size(Role role) {
 // Collects entries, keeping the first entry of each file name.
 class Builder {
  public:
+  // Adds a picture; its size is its role's unless given.
   void picture(const std::string& file, Role role, std::optional<Point> point = std::nullopt,
                int case_number = 0, std::optional<Size> size = std::nullopt) {
     add({file, Kind::picture, role, size.value_or(role_size(role)), point, case_number});
   }
+  // Adds a file that is not a picture.
   void file(const std::string& name, Kind kind, Role role) {
     add({name, kind, role, {0, 0}, std::nullopt, 0});
   }
+  // The entries collected, in the order added.
   std::vector<Entry> take() { return std::move(entries_); }
 
  private:
+  // Adds an entry unless its file is empty or already listed.
   void add(Entry e) {
     if (e.file.empty()) return;
     auto same = [&](const Entry& x) { return x.file == e.file; };
@@ -98,6 +102,7 @@ class Builder {
   std::vector<Entry> entries_;
 };
 
+// The title and case select screens' files.
 void add_title_and_select(Builder& b) {
   b.picture("main-screen-bg-1.png", Role::screen_background, Point{512, 384});
   b.picture("criminal-1.png", Role::title_figure, Point{615, 540});
@@ -112,6 +117,7 @@ void add_title_and_select(Builder& b) {
   b.picture("lock.png", Role::lock_icon, Point{512, 384});
 }
 
+// The files of one case's content row, each with its role, size and place.
 void add_case(Builder& b, const CaseContent& c) {
   namespace p = case_points;
   const int n = c.number;
@@ -153,6 +159,7 @@ void add_case(Builder& b, const CaseContent& c) {
   b.picture(c.match_type, Role::match_type, p::kTopBanner);
 }
 
+// The pictures every case scene shares.
 void add_shared_case_files(Builder& b) {
   namespace f = shared_files;
   namespace p = case_points;
@@ -170,6 +177,7 @@ void add_shared_case_files(Builder& b) {
   b.picture(f::kLevelButton, Role::level_button, p::kLevelButton);
 }
 
+// The music, the sound effects, the font and the particle definitions with their textures.
 void add_sounds_font_particles(Builder& b) {
   namespace s = case_sounds;
   b.file("criminalmusic.mp3", Kind::music, Role::music);
@@ -184,6 +192,7 @@ void add_sounds_font_particles(Builder& b) {
   b.picture(kStarTexture, Role::particle_texture);
 }
 
+// The whole manifest, in the order the pack is written.
 std::vector<Entry> build_manifest() {
   Builder b;
   add_title_and_select(b);

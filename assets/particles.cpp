@@ -17,6 +17,7 @@ struct Value {
   bool integer = false;
 };
 
+// The plist document holding `values` and the texture file name.
 std::string render(const std::vector<Value>& values, const std::string& texture) {
   std::string out =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -86,6 +86,7 @@ std::vector<Note> fallback(const std::string& name) {
   return {{0, 0.2, {400.0 + h % 800}}};
 }
 
+// Little-endian integers of the WAV header.
 void put_u32(std::vector<std::uint8_t>& b, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
 }

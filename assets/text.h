@@ -27,8 +27,11 @@ class TextPainter {
                     int max_size = 40);
 
  private:
+  // The font at `size` pixels, opened on first use.
   TTF_Font* font(int size);
+  // The width of `text` rendered at `size`.
   int text_width(int size, const std::string& text);
+  // `text` broken into lines no wider than `width` where it can be broken.
   std::vector<std::string> wrap(int size, const std::string& text, int width);
 
   std::filesystem::path font_file_;
