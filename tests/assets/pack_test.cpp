@@ -1,5 +1,7 @@
 // The generated placeholder pack: complete, genuine, within the layout rules, reproducible.
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <fstream>
 #include <iterator>
@@ -8,6 +10,8 @@
 #include "assets/generate.h"
 #include "assets/manifest.h"
 #include "pack_fixture.h"
+
+extern char** environ;
 
 namespace casebook::assets {
 namespace {
@@ -61,6 +65,38 @@ TEST(GeneratedPack, MusicCarriesTheGaplessTagAndLastsAFewSeconds) {
   // 96 kbps: 12000 bytes a second.
   EXPECT_GT(mp3.size(), 2 * 12000u);
   EXPECT_LT(mp3.size(), 10 * 12000u);
+}
+
+// Decodes an MP3 with the encoder's own decoder, which drops the encoder delay and padding
+// its gapless tag records; returns the mono samples.
+std::vector<std::int16_t> decode_mp3(const fs::path& mp3, const fs::path& wav) {
+  std::vector<std::string> args{default_tools().lame.string(), "--quiet", "--decode", mp3.string(),
+                                wav.string()};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return {};
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const auto bytes = bytes_of(wav);
+  std::vector<std::int16_t> samples;
+  for (std::size_t i = 44; i + 1 < bytes.size(); i += 2) {
+    samples.push_back(std::int16_t(bytes[i] | (bytes[i + 1] << 8)));
+  }
+  return samples;
+}
+
+TEST(GeneratedPack, MusicLoopsWithoutASeam) {
+  const auto samples =
+      decode_mp3(generated_pack() / "criminalmusic.mp3", testing::fresh_dir("music") / "m.wav");
+  ASSERT_EQ(samples.size(), 4u * 44100);  // whole seconds, no encoder padding left
+  int steepest = 0;
+  for (std::size_t i = 1; i < samples.size(); ++i) {
+    steepest = std::max(steepest, std::abs(samples[i] - samples[i - 1]));
+  }
+  // Wrapping from the last sample to the first is no bigger a step than the music takes.
+  EXPECT_LE(std::abs(samples.front() - samples.back()), steepest);
 }
 
 TEST(GeneratedPack, ParticleDefinitionsAreABurstAndATrailingSparkle) {
