@@ -20,4 +20,6 @@ echo "== build and test"
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 echo "== build and test under address and undefined-behaviour sanitizers"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCASEBOOK_SANITIZE=address,undefined
