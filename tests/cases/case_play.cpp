@@ -64,6 +64,10 @@ Script& Script::dump(const std::string& label) {
   return line("dump");
 }
 
+Script& Script::flush() {
+  return dump("~" + std::to_string(++flushes_));
+}
+
 const json& Play::at(const std::string& label) const {
   static const json empty = {{"nodes", json::array()}, {"events", json::array()}};
   auto it = labels.find(label);

@@ -47,6 +47,8 @@ class Script {
   // Waits until that many seconds have passed since the case began.
   Script& until(double case_seconds);
   Script& dump(const std::string& label);
+  // A dump no test reads, so that the next dump holds only the events that follow.
+  Script& flush();
   // Seconds since the case began.
   double now() const { return frames_ / 60.0; }
 
@@ -56,6 +58,7 @@ class Script {
  private:
   std::string text_;
   long frames_ = 0;
+  int flushes_ = 0;
   std::map<std::string, int> labels_;
 };
 
