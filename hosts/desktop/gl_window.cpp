@@ -25,7 +25,9 @@ void request_context(bool desktop_gl) {
 
 }  // namespace
 
-GlWindow::~GlWindow() { close(); }
+GlWindow::~GlWindow() {
+  close();
+}
 
 void GlWindow::close() {
   if (context_) SDL_GL_DeleteContext(context_);

@@ -24,7 +24,7 @@ struct HostCommand {
     recreate_context,
   };
   Kind kind = Kind::none;
-  int id = 0;  // touches: 0 for the mouse, 1 and up for fingers
+  int id = 0;          // touches: 0 for the mouse, 1 and up for fingers
   float x = 0, y = 0;  // touches: frame pixels, origin top left
 };
 

@@ -8,7 +8,7 @@ namespace desktop {
 struct Options {
   int width = 1024;
   int height = 768;
-  std::string assets;  // empty: the built-in default pack
+  std::string assets;       // empty: the built-in default pack
   bool desktop_gl = false;  // skip GL ES and ask for a desktop GL context
   bool help = false;
 };

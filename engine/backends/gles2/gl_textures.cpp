@@ -58,8 +58,8 @@ unsigned GlTextures::name_for(Label& label) {
   }
   const TextImage& image = label.image();
   if (image.width <= 0 || image.height <= 0) return 0;
-  const unsigned name = upload(e ? label.gl_name : 0, image.width, image.height,
-                               image.pixels.data());
+  const unsigned name =
+      upload(e ? label.gl_name : 0, image.width, image.height, image.pixels.data());
   entries_[name] = {&label, {}, true, label.generation(), frame_};
   label.gl_name = name;
   return name;

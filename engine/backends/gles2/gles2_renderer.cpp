@@ -38,8 +38,7 @@ std::uint8_t to_byte(float v) {
 // siblings mostly arrive in order already).
 void sort_siblings(std::vector<Node*>& v, std::size_t first, std::size_t last) {
   auto before = [](const Node* a, const Node* b) {
-    return a->z_order() != b->z_order() ? a->z_order() < b->z_order()
-                                        : a->arrival() < b->arrival();
+    return a->z_order() != b->z_order() ? a->z_order() < b->z_order() : a->arrival() < b->arrival();
   };
   for (std::size_t i = first + 1; i < last; ++i) {
     Node* n = v[i];
@@ -96,7 +95,8 @@ void Gles2Renderer::reinit_primitives() {
   std::vector<std::uint16_t> indices(QuadBatch::kMaxQuadsPerRun * 6);
   for (std::size_t q = 0; q < QuadBatch::kMaxQuadsPerRun; ++q) {
     const auto v = static_cast<std::uint16_t>(q * 4);
-    const std::uint16_t quad[6] = {v, static_cast<std::uint16_t>(v + 1),
+    const std::uint16_t quad[6] = {v,
+                                   static_cast<std::uint16_t>(v + 1),
                                    static_cast<std::uint16_t>(v + 2),
                                    static_cast<std::uint16_t>(v + 2),
                                    static_cast<std::uint16_t>(v + 1),
@@ -167,8 +167,7 @@ void Gles2Renderer::walk(Node& node, const Affine& parent) {
   order_.resize(first);
 }
 
-void Gles2Renderer::add_rect(const BatchKey& key, const Affine& m, float w, float h,
-                             Rgba colour) {
+void Gles2Renderer::add_rect(const BatchKey& key, const Affine& m, float w, float h, Rgba colour) {
   const Point corners[4] = {m.apply(0, 0), m.apply(w, 0), m.apply(0, h), m.apply(w, h)};
   batch_.add(key, corners, 0, 0, 1, 1, colour);
 }
@@ -195,13 +194,11 @@ void Gles2Renderer::add_particles(ParticleSystem& system, const Affine& parent) 
   if (system.particles().empty()) return;
   const auto& texture = system.texture();
   // Images named by the definition come from the cache; embedded ones are the system's own.
-  const bool from_cache =
-      texture && !system.definition().texture_file.empty() &&
-      texture->file == system.definition().texture_file;
+  const bool from_cache = texture && !system.definition().texture_file.empty() &&
+                          texture->file == system.definition().texture_file;
   const unsigned name = textures_.name_for(texture, from_cache);
   if (name == 0) return;
-  const BatchKey key{name, system.definition().blend_source,
-                     system.definition().blend_destination};
+  const BatchKey key{name, system.definition().blend_source, system.definition().blend_destination};
   const Color3 tint = system.color();
   for (const Particle& p : system.particles()) {
     const float half = p.size * 0.5f;
@@ -254,8 +251,7 @@ void Gles2Renderer::submit(const View& view) {
                           buffer_offset(base + offsetof(Vertex, u)));
     glVertexAttribPointer(static_cast<GLuint>(p.a_color), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           buffer_offset(base + offsetof(Vertex, r)));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quads * 6), GL_UNSIGNED_SHORT,
-                   nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quads * 6), GL_UNSIGNED_SHORT, nullptr);
     ++draw_calls_;
   }
 }

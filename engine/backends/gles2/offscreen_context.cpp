@@ -53,9 +53,19 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
   EGLConfig config = nullptr;
   EGLint count = 0;
   for (EGLint surface_type : {EGLint{EGL_PBUFFER_BIT}, EGLint{EGL_DONT_CARE}}) {
-    const EGLint config_attributes[] = {EGL_SURFACE_TYPE, surface_type, EGL_RENDERABLE_TYPE,
-                                        EGL_OPENGL_ES2_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
-                                        EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_NONE};
+    const EGLint config_attributes[] = {EGL_SURFACE_TYPE,
+                                        surface_type,
+                                        EGL_RENDERABLE_TYPE,
+                                        EGL_OPENGL_ES2_BIT,
+                                        EGL_RED_SIZE,
+                                        8,
+                                        EGL_GREEN_SIZE,
+                                        8,
+                                        EGL_BLUE_SIZE,
+                                        8,
+                                        EGL_ALPHA_SIZE,
+                                        8,
+                                        EGL_NONE};
     if (eglChooseConfig(display, config_attributes, &config, 1, &count) && count > 0) break;
   }
   if (count < 1) {
@@ -90,8 +100,7 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
     GLuint texture = 0, framebuffer = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
@@ -108,8 +117,7 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
 
 bool OffscreenContext::make_current() {
   auto surface = static_cast<EGLSurface>(surface_ ? surface_ : EGL_NO_SURFACE);
-  if (!eglMakeCurrent(display_, surface, surface, static_cast<EGLContext>(context_)))
-    return false;
+  if (!eglMakeCurrent(display_, surface, surface, static_cast<EGLContext>(context_))) return false;
   if (framebuffer_) glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   return true;
 }

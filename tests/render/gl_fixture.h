@@ -1,0 +1,74 @@
+// Offscreen GL for the renderer tests: a context per test, small asset files in a temp
+// folder, and frames read back as pixels.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backends/gles2/gles2_renderer.h"
+#include "engine/backends/gles2/offscreen_context.h"
+#include "engine/layer.h"
+#include "engine/view.h"
+
+namespace render_test {
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const Rgb& c);
+
+inline constexpr Rgb kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255},
+    kWhite{255, 255, 255};
+
+// A frame read back, top row first.
+struct Frame {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> pixels;
+  // The pixel at (x, y), origin top left.
+  Rgb at(int x, int y) const;
+  // True when every channel is within tolerance of c.
+  bool near(int x, int y, Rgb c, int tolerance = 3) const;
+  // The number of pixels that are not black.
+  int lit_pixels() const;
+};
+
+// Writes a w x h RGBA PNG whose pixel (x, y) (origin top left) is colour(x, y) as 0xRRGGBBAA.
+void write_png(const std::string& path, int w, int h,
+               const std::function<std::uint32_t(int, int)>& colour);
+void write_text(const std::string& path, const std::string& text);
+// The folder holding DejaVu Sans Bold.
+std::string font_folder();
+
+class GlTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A context and renderer of width x height pixels, with an empty texture cache; skips the
+  // test when GL cannot be had.
+  void make_context(int width, int height);
+  // A solid-colour PNG in the test's asset folder.
+  void solid_png(const std::string& name, int w, int h, std::uint32_t rgba);
+  // Draws the scene with the design space `design` over the whole frame, and reads it back.
+  Frame draw(engine::Scene& scene, engine::Size design);
+
+  std::string folder_;
+  std::unique_ptr<engine::OffscreenContext> context_;
+  std::unique_ptr<engine::Gles2Renderer> renderer_;
+  engine::View view_;
+};
+
+}  // namespace render_test
+
+// Makes the context, or ends the test when it was skipped or failed.
+#define MAKE_CONTEXT(w, h)                        \
+  do {                                            \
+    make_context(w, h);                           \
+    if (IsSkipped() || HasFatalFailure()) return; \
+  } while (0)

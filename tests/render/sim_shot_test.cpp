@@ -1,0 +1,105 @@
+// The sim's `shot`: PNGs of the surface's size, drawn offscreen, without changing the run.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/backends/gles2/offscreen_context.h"
+#include "tests/render/gl_fixture.h"
+
+namespace render_test {
+namespace {
+
+struct SimRun {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class SimShotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::path(::testing::TempDir()) / "casebook-sim-shot";
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    // The title's background only: blue over the whole design space.
+    write_png((dir_ / "main-screen-bg-1.png").string(), 1024, 768,
+              [](int, int) { return 0x0000ffffu; });
+  }
+
+  // Runs the sim on a script in the test folder, with extra environment settings.
+  SimRun sim(const std::string& script, const std::string& env = "") {
+    write_text((dir_ / "script").string(), script);
+    const std::string d = dir_.string();
+    const std::string command = "cd '" + d + "' && env " + env +
+                                " '" CASEBOOK_SIM_PATH "' --assets '" + d +
+                                "' --size 320 240 script > out 2> err";
+    SimRun r;
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = slurp(d + "/out");
+    r.err = slurp(d + "/err");
+    return r;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(SimShotTest, ShotsHaveTheSurfaceSizeAndLeaveTheRunUnchanged) {
+  std::string error;
+  if (!engine::OffscreenContext::create(8, 8, error))
+    GTEST_SKIP() << "no offscreen GL ES 2 context can be made here: " << error;
+  const SimRun plain = sim("wait 0.5\ndump\nsurface 200 100\nwait 0.5\ndump\n");
+  const SimRun shots =
+      sim("wait 0.5\nshot first.png\ndump\nsurface 200 100\nwait 0.5\ndump\nshot second.png\n");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  ASSERT_EQ(shots.status, 0) << shots.err;
+  EXPECT_EQ(plain.out, shots.out);
+
+  struct Expected {
+    const char* file;
+    int w, h;
+  } expected[] = {{"first.png", 320, 240}, {"second.png", 200, 100}};
+  for (const Expected& e : expected) {
+    SDL_Surface* png = IMG_Load((dir_ / e.file).string().c_str());
+    ASSERT_NE(png, nullptr) << e.file;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(png);
+    EXPECT_EQ(rgba->w, e.w) << e.file;
+    EXPECT_EQ(rgba->h, e.h) << e.file;
+    // The background reaches every edge of either surface.
+    for (auto [x, y] : {std::pair{0, 0}, {rgba->w - 1, rgba->h - 1}, {rgba->w / 2, 0}}) {
+      const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+      EXPECT_EQ(Rgb(p[0], p[1], p[2]), kBlue) << e.file << " at " << x << ", " << y;
+    }
+    SDL_FreeSurface(rgba);
+  }
+}
+
+TEST_F(SimShotTest, WithoutGlOnlyShotFails) {
+  // An EGL vendor list with no vendor in it: no GL at all.
+  const std::string no_gl = "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/none.json";
+  const SimRun plain = sim("wait 0.1\nsurface 200 100\ndump\n", no_gl);
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_NE(plain.out.find("\"scene\":\"HelloWorld\""), std::string::npos);
+
+  const SimRun shot = sim("wait 0.1\nshot a.png\ndump\n", no_gl);
+  EXPECT_EQ(shot.status, 2);
+  EXPECT_NE(shot.err.find("shot a.png: no GL ES 2 context"), std::string::npos) << shot.err;
+  EXPECT_EQ(shot.out, "") << "the run stops at the failed shot";
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "a.png"));
+}
+
+}  // namespace
+}  // namespace render_test
