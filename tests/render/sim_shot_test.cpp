@@ -30,7 +30,9 @@ std::string slurp(const std::string& path) {
 class SimShotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) / "casebook-sim-shot";
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ =
+        std::filesystem::path(::testing::TempDir()) / ("casebook-sim-" + std::string(info->name()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     // The title's background only: blue over the whole design space.
