@@ -21,8 +21,8 @@ constexpr engine::Color3 kWhite{255, 255, 255};
 
 }  // namespace
 
-CaseScene::CaseScene(const char* class_name, int number)
-    : Screen(class_name), content(case_content(number)), progress(progress_flag(number)) {}
+CaseScene::CaseScene(const char* class_name, const CaseContent& row)
+    : Screen(class_name), content(row), progress(progress_flag(row.number)) {}
 
 CaseScene::~CaseScene() = default;
 

@@ -12,8 +12,9 @@ namespace casebook {
 
 class CaseScene : public Screen {
  public:
-  // class_name names the case ("level_1"); number picks its content row and progress flag.
-  CaseScene(const char* class_name, int number);
+  // class_name names the case ("level_1"); the row gives its content and, by its number,
+  // its progress flag. The row must outlive the scene.
+  CaseScene(const char* class_name, const CaseContent& row);
   ~CaseScene() override;
 
   bool init() override;

@@ -11,7 +11,7 @@ namespace casebook {
 #define CASEBOOK_STANDARD_CASE(number)                                                             \
   class level_##number final : public CaseScene {                                                  \
    public:                                                                                         \
-    level_##number() : CaseScene("level_" #number, number) {}                                      \
+    level_##number() : CaseScene("level_" #number, case_content(number)) {}                        \
     static std::unique_ptr<level_##number> create() {                                              \
       return engine::create_layer<level_##number>();                                               \
     }                                                                                              \
