@@ -1,6 +1,8 @@
 // Case 1 played to its solution from the case select screen, with its timeline.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/cases/case_play.h"
 
 namespace casetest {
@@ -61,6 +63,73 @@ TEST_F(SolvedPath, OpensWithTheRoomTheBarAndTheFullClock) {
   for (const char* away : {"suspects_backdrop", "evidence_panel", "criminal_card", "suspect_card",
                            "solved_banner", "failed_banner", "level_button"})
     EXPECT_TRUE(off_screen(d, away));
+}
+
+// Every role of case 1 as set-up leaves it: its file or text, where it waits and its z-order.
+struct Role {
+  const char* name;
+  const char* shows;
+  Spot at;
+  int z;
+};
+
+constexpr Role kRoles[] = {
+    {"bg_sprite", "level-1-bg.png", {512, 384}, 0},
+    {"panel_sprite", "panel.png", {512, 50}, 0},
+    {"clue_sprite_1", "level-1-obb-1.png", {467, 93}, 0},
+    {"clue_sprite_2", "level-1-obb-2.png", {333, 254}, 0},
+    {"clue_sprite_3", "level-1-obb-3.png", {1000, 407}, 0},
+    {"clue_sprite_4", "level-1-obb-4.png", {381, 150}, 0},
+    {"evidence_sprite", "level-1-evidence.png", {758, 386}, 0},
+    {"clue_icon_1", "level-1-obb-1.png", {250, 40}, 0},
+    {"clue_icon_2", "level-1-obb-2.png", {383, 40}, 0},
+    {"clue_icon_3", "level-1-panel-obb-3.png", {515, 40}, 0},
+    {"clue_icon_4", "level-1-panel-obb-4.png", {647, 40}, 0},
+    {"evidence_icon", "level-1-panel-evidence.png", {771, 40}, 0},
+    {"new_evidence_badge", "new-evidence.png", {758, 386}, 0},
+    {"hint_label", "2", {980, 40}, 5},
+    {"hint_button", "Icon-Small.png", {980, 37}, 0},
+    {"suspects_backdrop", "suspects-bg.png", kPark, 0},
+    {"evidence_panel", "level-1-evidence-panel.png", kPark, 0},
+    {"criminal_card", "level-1-criminal.png", {-2500, 384}, 10},
+    {"suspect_card", "level-1-suspect.png", {2500, 384}, 0},
+    {"criminal_match_panel", "level-1-criminal-match-evidence-panel.png", {-2500, 384}, 0},
+    {"suspect_match_panel", "level-1-suspect-match-evidence-panel.png", {2500, 384}, 0},
+    {"scan_panel", "level-1-evidence-scan-panel.png", {2500, 384}, 0},
+    {"magnifier", "magnifying-glass.png", {2500, 384}, 10},
+    {"match_found_stamp", "match-found.png", {2500, 120}, 0},
+    {"no_match_stamp", "no-match-found.png", {2500, 120}, 0},
+    {"arrest_button", "arreste.png", {-2500, 120}, 10},
+    {"officer_sprite", "male-officer.png", {-2500, 384}, 0},
+    {"jail_sprite", "jail.png", {250, 1500}, 10},
+    {"match_type_sprite", "match-pawprint.png", {512, 1500}, 1},
+    {"solved_banner", "congratulations-case-solved.png", kPark, 20},
+    {"failed_banner", "case-failed.png", kPark, 20},
+    {"level_button", "level.png", kPark, 20},
+    {"timer_label", "02:00", {40, 40}, 0},
+};
+
+TEST_F(SolvedPath, SetUpPlacesEveryRole) {
+  const json& d = at("open");
+  EXPECT_EQ(d.at("nodes").size(), std::size(kRoles));
+  for (const Role& r : kRoles) {
+    SCOPED_TRACE(r.name);
+    const json& n = node(d, r.name);
+    const bool label = n.at("kind") == "label";
+    EXPECT_EQ(n.at(label ? "text" : "image"), r.shows);
+    EXPECT_TRUE(at_spot(d, r.name, r.at));
+    EXPECT_EQ(n.at("z"), r.z);
+    const double scale = r.name == std::string("new_evidence_badge") ? 0 : 1;
+    EXPECT_EQ(n.at("scale"), json::array({scale, scale}));
+    EXPECT_EQ(n.at("visible"), r.name != std::string("hint_button"));
+  }
+  // Drawn by z-order, then in the order of adding: the backdrop covers the room once shown.
+  std::vector<Role> drawn(std::begin(kRoles), std::end(kRoles));
+  std::stable_sort(drawn.begin(), drawn.end(), [](auto& l, auto& r) { return l.z < r.z; });
+  std::vector<std::string> expected, actual;
+  for (const Role& r : drawn) expected.push_back(r.name);
+  for (const auto& n : d.at("nodes")) actual.push_back(n.at("name"));
+  EXPECT_EQ(actual, expected);
 }
 
 TEST_F(SolvedPath, ClockLosesOneSecondPerSecond) {
