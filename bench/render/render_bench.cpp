@@ -1,0 +1,71 @@
+// Frame time and draw calls of the game's screens drawn by the GL ES 2 renderer into an
+// offscreen 1024 x 768 surface, with the default asset pack. A frame is one step of the
+// director plus the draw, finished on the GL side.
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/entry.h"
+#include "cases/case_scenes.h"
+#include "engine/backends/gles2/gles2_renderer.h"
+#include "engine/backends/gles2/offscreen_context.h"
+#include "engine/director.h"
+#include "menus/hello_world.h"
+
+namespace {
+
+struct Gl {
+  std::unique_ptr<engine::OffscreenContext> context;
+  std::unique_ptr<engine::Gles2Renderer> renderer;
+  std::string error;
+};
+
+// The context and the started game, made once for every benchmark.
+Gl& gl() {
+  static Gl g = [] {
+    Gl made;
+    made.context = engine::OffscreenContext::create(1024, 768, made.error);
+    if (!made.context) return made;
+    made.renderer = std::make_unique<engine::Gles2Renderer>();
+    engine::Director::get().set_renderer(made.renderer.get());
+    casebook::surface_created(1024, 768);
+    return made;
+  }();
+  return g;
+}
+
+// Runs frames of the scene that make() builds and reports its draw calls and quads.
+void frames_of(benchmark::State& state,
+               const std::function<std::unique_ptr<engine::Scene>()>& make) {
+  Gl& g = gl();
+  if (!g.renderer) {
+    state.SkipWithError(("no offscreen GL ES 2 context: " + g.error).c_str());
+    return;
+  }
+  engine::Director::get().replace_scene(make());
+  casebook::frame_with_delta(1.0 / 60);  // swaps the scene in and uploads its images
+  for (auto _ : state) {
+    casebook::frame_with_delta(1.0 / 60);
+    glFinish();
+  }
+  state.counters["draw_calls"] = static_cast<double>(g.renderer->draw_calls());
+  state.counters["quads"] = static_cast<double>(g.renderer->quads());
+}
+
+void BM_TitleScreenFrame(benchmark::State& state) {
+  frames_of(state, [] { return casebook::HelloWorld::scene(); });
+}
+BENCHMARK(BM_TitleScreenFrame)->Unit(benchmark::kMillisecond);
+
+void BM_CaseSceneFrame(benchmark::State& state) {
+  const int number = static_cast<int>(state.range(0));
+  frames_of(state, [number] { return casebook::case_scene(number); });
+}
+BENCHMARK(BM_CaseSceneFrame)->Arg(1)->Arg(9)->Arg(15)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
