@@ -17,10 +17,13 @@ class CaseScene : public Screen {
   CaseScene(const char* class_name, const CaseContent& row);
   ~CaseScene() override;
 
+  // Set-up: the opening sound, the state, every sprite of the case, the countdown.
   bool init() override;
+  // The touch steps in their order; moved only takes the point; ended asks for the switch.
   void touches_began(const engine::TouchSet& touches) override;
   void touches_moved(const engine::TouchSet& touches) override;
   void touches_ended(const engine::TouchSet& touches) override;
+  // Back to the case select screen, at any moment.
   void back_key_pressed() override;
 
   // The countdown, called by the repeating timer; the elapsed time is ignored.
@@ -101,18 +104,21 @@ class CaseScene : public Screen {
   // The five items in item order: hidden objects 1 to 4, then the key evidence.
   std::array<Item, 5> items();
 
-  // Creates the suspect phase's sprites between the suspect card and the officer's jail
-  // (the standard match panels, scan, stamps, arrest, officer, jail and match type).
+  // Creates the suspect phase's sprites after the suspect card: the standard match panels,
+  // scan panel, magnifier, stamps, arrest button, officer, jail and match type.
   virtual void add_suspect_sprites();
   // Touch-began step after the hint: the suspect phase's taps.
   virtual void suspect_taps();
 
-  // Touch-began steps shared by every case.
+  // Level button: back to the case select screen once an outcome shows it.
   void level_button_step();
+  // Item hits: every item under the touch flies to the bar (only while not busy).
   void item_hits();
+  // Hint: the first item not found pulses and a sparkle flies to it.
   void hint_step();
 
-  // The standard suspect phase's taps, in their order.
+  // The standard suspect phase's taps, in their order: the evidence card brings the
+  // suspects, a card starts the scan of that suspect, the arrest closes the case.
   void evidence_panel_tap();
   void criminal_card_tap();
   void suspect_card_tap();
@@ -122,8 +128,9 @@ class CaseScene : public Screen {
 
   // A design point as a window point.
   engine::Point design(engine::Point p) const { return place_design(p.x, p.y); }
-  // Moves a node at once to a design point, or to a raw window point.
+  // Moves a node at once to a design point.
   void set_at(engine::Node* node, engine::Point design_point) const;
+  // Takes a node out of view, to park_point.
   void park(engine::Node* node) const { node->set_position(park_point); }
   // Starts a move-to of that length to a design point.
   void slide(engine::Node* node, double duration, engine::Point design_point) const;

@@ -7,11 +7,11 @@
 
 namespace casebook {
 
-#define CASEBOOK_STAND_IN_CASE(name)                                              \
-  class name final : public Screen {                                              \
-   public:                                                                        \
-    name() : Screen(#name) {}                                                     \
-    static std::unique_ptr<name> create() { return engine::create_layer<name>(); } \
+#define CASEBOOK_STAND_IN_CASE(name)                                                     \
+  class name final : public Screen {                                                     \
+   public:                                                                               \
+    name() : Screen(#name) {}                                                            \
+    static std::unique_ptr<name> create() { return engine::create_layer<name>(); }       \
     static std::unique_ptr<engine::Scene> scene() { return engine::scene_with<name>(); } \
   };
 

@@ -6,16 +6,19 @@
 namespace casetest {
 namespace {
 
+// A node's bounding box in design units.
 struct Box {
   double x0, y0, x1, y1;
   bool holds(Spot p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
 };
 
+// The box a dump gives for a node.
 Box box_of(const json& node) {
   const auto& b = node.at("box");
   return {b[0], b[1], b[2], b[3]};
 }
 
+// A number as a script writes it.
 std::string number(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.3f", v);

@@ -26,6 +26,7 @@ CaseContent row_with(Change change) {
   return row;
 }
 
+// A case scene on a row made up for the test.
 class RowCase final : public CaseScene {
  public:
   explicit RowCase(const CaseContent& row) : CaseScene("level_row", row) {}
@@ -106,6 +107,7 @@ class CaseRig {
   long frames_ = 0;
 };
 
+// Checks that a node stands at a design point.
 ::testing::AssertionResult at(const engine::Node* node, float x, float y) {
   const engine::Point p = node->position();
   if (std::abs(p.x - x) < 0.01f && std::abs(p.y - y) < 0.01f) return ::testing::AssertionSuccess();
@@ -113,11 +115,13 @@ class CaseRig {
          << node->name() << " at (" << p.x << ", " << p.y << "), not (" << x << ", " << y << ")";
 }
 
+// True when no part of the node lies in the window.
 bool out_of_view(const engine::Node* node) {
   const engine::Rect b = node->bounding_box();
   return b.max_x() < 0 || b.min_x() > 1024 || b.max_y() < 0 || b.min_y() > 768;
 }
 
+// The text a label shows.
 std::string label_text(const engine::Label* label) {
   return label->text();
 }
