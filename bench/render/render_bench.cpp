@@ -4,8 +4,11 @@
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "app/entry.h"
@@ -14,6 +17,25 @@
 #include "engine/backends/gles2/offscreen_context.h"
 #include "engine/director.h"
 #include "menus/hello_world.h"
+
+// Every allocation of the process is counted, so a benchmark can report those of a frame.
+// (The replaced operators pair malloc with free, which GCC cannot see through.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<std::size_t> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -59,6 +81,29 @@ void BM_TitleScreenFrame(benchmark::State& state) {
   frames_of(state, [] { return casebook::HelloWorld::scene(); });
 }
 BENCHMARK(BM_TitleScreenFrame)->Unit(benchmark::kMillisecond);
+
+// The renderer alone, without the director's step: its time and its allocations per frame
+// (none once the images are uploaded).
+void BM_TitleScreenDrawOnly(benchmark::State& state) {
+  Gl& g = gl();
+  if (!g.renderer) {
+    state.SkipWithError(("no offscreen GL ES 2 context: " + g.error).c_str());
+    return;
+  }
+  auto& director = engine::Director::get();
+  director.replace_scene(casebook::HelloWorld::scene());
+  casebook::frame_with_delta(1.0 / 60);
+  engine::Scene& scene = *director.running_scene();
+  const std::size_t before = allocations.load();
+  for (auto _ : state) {
+    g.renderer->draw(scene, engine::Director::shared_view());
+    glFinish();
+  }
+  state.counters["allocations_per_frame"] =
+      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+  state.counters["draw_calls"] = static_cast<double>(g.renderer->draw_calls());
+}
+BENCHMARK(BM_TitleScreenDrawOnly)->Unit(benchmark::kMillisecond);
 
 void BM_CaseSceneFrame(benchmark::State& state) {
   const int number = static_cast<int>(state.range(0));
