@@ -30,7 +30,9 @@ class GlWindow {
   const std::string& gl_version() const { return gl_version_; }
 
  private:
+  // Makes the context for the open window current, vsync on where offered.
   bool create_context(std::string& error);
+  // Deletes the context and the window.
   void close();
 
   SDL_Window* window_ = nullptr;

@@ -40,8 +40,11 @@ class InputMap {
   bool paused() const { return paused_; }
 
  private:
+  // Pause or resume when that changes the state; nothing otherwise.
   HostCommand pause_to(bool paused);
+  // The touch of a finger event; nothing for fingers not down or made from the mouse.
   HostCommand finger(HostCommand::Kind kind, const SDL_TouchFingerEvent& f);
+  // The small id of an SDL finger, given on first sight; forget frees it for reuse.
   int finger_id(SDL_FingerID finger, bool forget);
 
   float points_to_pixels_x_ = 1, points_to_pixels_y_ = 1;

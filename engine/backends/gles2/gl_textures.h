@@ -47,6 +47,7 @@ class GlTextures {
   Entry* entry_of(unsigned name, const void* owner);
   // Uploads RGBA pixels (top row first) into name, or into a new name when name is 0.
   unsigned upload(unsigned name, int width, int height, const std::uint8_t* pixels);
+  // Deletes the names of dead images and of labels not drawn for a while.
   void sweep();
 
   std::unordered_map<unsigned, Entry> entries_;

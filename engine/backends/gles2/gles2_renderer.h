@@ -47,13 +47,17 @@ class Gles2Renderer final : public Renderer {
   const GlTextures& textures() const { return textures_; }
 
  private:
+  // Adds the quads of a visible node and its subtree, children in z then arrival order.
   void walk(Node& node, const Affine& parent);
+  // The quad of a sprite's image, of a label's text, of each live particle.
   void add_sprite(Sprite& sprite, const Affine& world);
   void add_label(Label& label, const Affine& world);
   void add_particles(ParticleSystem& system, const Affine& parent);
   // A quad covering (0, 0)..(w, h) of the space that `world` maps onto the design space.
   void add_rect(const BatchKey& key, const Affine& world, float w, float h, Rgba colour);
+  // Clears the frame and draws the batch, one draw call per run.
   void submit(const View& view);
+  // Sets blend factors and the bound texture unless they are set already.
   void use_blend(int source, int destination);
   void use_texture(unsigned name);
 
