@@ -82,37 +82,30 @@ void Director::each_layer(F&& f) {
   for (Layer* l : layers) f(*l);
 }
 
-void Director::touches_began(int count, const int ids[], const float xs[], const float ys[]) {
+void Director::deliver(void (Layer::*handler)(const TouchSet&), int count, const int ids[],
+                       const float xs[], const float ys[]) {
   if (!view_ || count <= 0) return;
   const TouchSet set = view_->touches_from_frame(count, ids, xs, ys);
   each_layer([&](Layer& l) {
-    if (l.touch_enabled()) l.touches_began(set);
+    if (l.touch_enabled()) (l.*handler)(set);
   });
+}
+
+void Director::touches_began(int count, const int ids[], const float xs[], const float ys[]) {
+  deliver(&Layer::touches_began, count, ids, xs, ys);
 }
 
 void Director::touches_moved(int count, const int ids[], const float xs[], const float ys[]) {
-  if (!view_ || count <= 0) return;
-  const TouchSet set = view_->touches_from_frame(count, ids, xs, ys);
-  each_layer([&](Layer& l) {
-    if (l.touch_enabled()) l.touches_moved(set);
-  });
+  deliver(&Layer::touches_moved, count, ids, xs, ys);
 }
 
 void Director::touches_ended(int count, const int ids[], const float xs[], const float ys[]) {
-  if (!view_ || count <= 0) return;
-  const TouchSet set = view_->touches_from_frame(count, ids, xs, ys);
-  each_layer([&](Layer& l) {
-    if (l.touch_enabled()) l.touches_ended(set);
-  });
+  deliver(&Layer::touches_ended, count, ids, xs, ys);
 }
 
 void Director::touches_cancelled(int count, const int ids[], const float xs[],
                                  const float ys[]) {
-  if (!view_ || count <= 0) return;
-  const TouchSet set = view_->touches_from_frame(count, ids, xs, ys);
-  each_layer([&](Layer& l) {
-    if (l.touch_enabled()) l.touches_cancelled(set);
-  });
+  deliver(&Layer::touches_cancelled, count, ids, xs, ys);
 }
 
 void Director::back_key() {

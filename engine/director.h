@@ -84,6 +84,9 @@ class Director {
   void make_running(std::unique_ptr<Scene> scene);
   template <class F>
   void each_layer(F&& f);
+  // Hands a touch set, converted from frame pixels, to every layer that takes touches.
+  void deliver(void (Layer::*handler)(const TouchSet&), int count, const int ids[],
+               const float xs[], const float ys[]);
 
   View* view_ = nullptr;
   Renderer* renderer_ = nullptr;
