@@ -42,7 +42,9 @@ void touches_cancelled(int count, const int ids[], const float xs[], const float
   engine::Director::get().touches_cancelled(count, ids, xs, ys);
 }
 
-void back_key() { engine::Director::get().back_key(); }
+void back_key() {
+  engine::Director::get().back_key();
+}
 
 void pause() {
   if (auto* app = engine::Application::instance()) app->application_did_enter_background();
@@ -52,10 +54,16 @@ void resume() {
   if (auto* app = engine::Application::instance()) app->application_will_enter_foreground();
 }
 
-void frame() { engine::Director::get().main_loop(); }
+void frame() {
+  engine::Director::get().main_loop();
+}
 
-void frame_with_delta(double seconds) { engine::Director::get().main_loop(seconds); }
+void frame_with_delta(double seconds) {
+  engine::Director::get().main_loop(seconds);
+}
 
-bool has_ended() { return engine::Director::get().ended(); }
+bool has_ended() {
+  return engine::Director::get().ended();
+}
 
 }  // namespace casebook

@@ -3,9 +3,9 @@
 
 namespace casebook {
 
-extern int lock_var1, lock_var2, lock_var3, lock_var4, lock_var5, lock_var6, lock_var7,
-    lock_var8, lock_var9, lock_var10, lock_var11, lock_var12, lock_var13, lock_var14,
-    lock_var15, lock_var16, lock_var17, lock_var18, lock_var19, lock_var20;
+extern int lock_var1, lock_var2, lock_var3, lock_var4, lock_var5, lock_var6, lock_var7, lock_var8,
+    lock_var9, lock_var10, lock_var11, lock_var12, lock_var13, lock_var14, lock_var15, lock_var16,
+    lock_var17, lock_var18, lock_var19, lock_var20;
 
 inline constexpr int case_count = 20;
 

@@ -24,8 +24,8 @@ engine::Sprite* Screen::add_sprite(std::string name, std::string_view file, engi
   return add_child(std::move(sprite), z);
 }
 
-engine::Label* Screen::add_label(std::string name, std::string_view text,
-                                 std::string_view font, int size, engine::Point at, int z) {
+engine::Label* Screen::add_label(std::string name, std::string_view text, std::string_view font,
+                                 int size, engine::Point at, int z) {
   auto label = engine::Label::create(text, font, size);
   label->set_name(std::move(name));
   label->set_position(at);

@@ -41,12 +41,11 @@ class Screen : public engine::Layer {
   engine::Point place_design(float x, float y) const;
   // Standard placement: created, positioned at a window point, scaled by scale_x and
   // scale_y, added with a z-order.
-  engine::Sprite* add_sprite(std::string name, std::string_view file, engine::Point at,
-                             int z = 0);
-  engine::Label* add_label(std::string name, std::string_view text, std::string_view font,
-                           int size, engine::Point at, int z = 0);
-  engine::ParticleSystem* add_particles(std::string name, std::string_view file,
-                                        engine::Point at, int z = 0);
+  engine::Sprite* add_sprite(std::string name, std::string_view file, engine::Point at, int z = 0);
+  engine::Label* add_label(std::string name, std::string_view text, std::string_view font, int size,
+                           engine::Point at, int z = 0);
+  engine::ParticleSystem* add_particles(std::string name, std::string_view file, engine::Point at,
+                                        int z = 0);
   // Takes one touch of the set into touch_point, converted to scene coordinates.
   void take_touch(const engine::TouchSet& touches);
   // Writes the "x=%f,y=%f" line of every touch end.

@@ -176,7 +176,9 @@ class RepeatForever final : public Action {
 
 }  // namespace
 
-void Action::start(Node& target) { target_ = &target; }
+void Action::start(Node& target) {
+  target_ = &target;
+}
 
 void IntervalAction::start(Node& target) {
   Action::start(target);
@@ -201,16 +203,24 @@ std::unique_ptr<Action> move_to(double duration, Point to) {
 std::unique_ptr<Action> scale_to(double duration, float sx, float sy) {
   return std::make_unique<ScaleTo>(duration, sx, sy);
 }
-std::unique_ptr<Action> scale_to(double duration, float s) { return scale_to(duration, s, s); }
-std::unique_ptr<Action> fade_in(double duration) { return std::make_unique<Fade>(duration, true); }
+std::unique_ptr<Action> scale_to(double duration, float s) {
+  return scale_to(duration, s, s);
+}
+std::unique_ptr<Action> fade_in(double duration) {
+  return std::make_unique<Fade>(duration, true);
+}
 std::unique_ptr<Action> fade_out(double duration) {
   return std::make_unique<Fade>(duration, false);
 }
 std::unique_ptr<Action> rotate_by(double duration, float degrees) {
   return std::make_unique<RotateBy>(duration, degrees);
 }
-std::unique_ptr<Action> delay(double duration) { return std::make_unique<Delay>(duration); }
-std::unique_ptr<Action> hide() { return std::make_unique<Hide>(); }
+std::unique_ptr<Action> delay(double duration) {
+  return std::make_unique<Delay>(duration);
+}
+std::unique_ptr<Action> hide() {
+  return std::make_unique<Hide>();
+}
 std::unique_ptr<Action> sequence(std::vector<std::unique_ptr<Action>> actions) {
   return std::make_unique<Sequence>(std::move(actions));
 }

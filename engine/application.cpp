@@ -5,14 +5,20 @@ namespace {
 Application* g_instance = nullptr;
 }
 
-Application::Application() { g_instance = this; }
+Application::Application() {
+  g_instance = this;
+}
 
 Application::~Application() {
   if (g_instance == this) g_instance = nullptr;
 }
 
-Application* Application::instance() { return g_instance; }
+Application* Application::instance() {
+  return g_instance;
+}
 
-bool Application::run() { return application_did_finish_launching(); }
+bool Application::run() {
+  return application_did_finish_launching();
+}
 
 }  // namespace engine

@@ -12,8 +12,12 @@ std::string& root() {
 }
 }  // namespace
 
-void set_asset_root(std::string folder) { root() = std::move(folder); }
-const std::string& asset_root() { return root(); }
+void set_asset_root(std::string folder) {
+  root() = std::move(folder);
+}
+const std::string& asset_root() {
+  return root();
+}
 
 std::string asset_path(std::string_view file) {
   if (file.empty() || file.front() == '/') return {};

@@ -21,7 +21,9 @@ std::unique_ptr<AudioEngine>& current() {
 
 }  // namespace
 
-AudioEngine& audio() { return *current(); }
+AudioEngine& audio() {
+  return *current();
+}
 
 void set_audio_engine(std::unique_ptr<AudioEngine> engine) {
   current() = engine ? std::move(engine) : std::make_unique<SilentAudio>();

@@ -10,7 +10,9 @@ std::unique_ptr<Director>& instance() {
 }
 }  // namespace
 
-Director& Director::get() { return *instance(); }
+Director& Director::get() {
+  return *instance();
+}
 
 View& Director::shared_view() {
   static View view;
@@ -27,11 +29,17 @@ void Director::make_running(std::unique_ptr<Scene> scene) {
   if (running_ && scene_listener_) scene_listener_(*running_);
 }
 
-void Director::run_with_scene(std::unique_ptr<Scene> scene) { make_running(std::move(scene)); }
+void Director::run_with_scene(std::unique_ptr<Scene> scene) {
+  make_running(std::move(scene));
+}
 
-void Director::replace_scene(std::unique_ptr<Scene> scene) { next_ = std::move(scene); }
+void Director::replace_scene(std::unique_ptr<Scene> scene) {
+  next_ = std::move(scene);
+}
 
-void Director::end() { ended_ = true; }
+void Director::end() {
+  ended_ = true;
+}
 
 void Director::start_animation() {
   if (!animating_) next_delta_zero_ = true;
@@ -39,9 +47,13 @@ void Director::start_animation() {
   last_frame_.reset();
 }
 
-Size Director::win_size() const { return view_ ? view_->design_size() : Size{}; }
+Size Director::win_size() const {
+  return view_ ? view_->design_size() : Size{};
+}
 
-Point Director::convert_to_gl(Point p) const { return {p.x, win_size().height - p.y}; }
+Point Director::convert_to_gl(Point p) const {
+  return {p.x, win_size().height - p.y};
+}
 
 void Director::set_default_gl_values() {
   if (renderer_) renderer_->apply_default_gl_values();
@@ -103,8 +115,7 @@ void Director::touches_ended(int count, const int ids[], const float xs[], const
   deliver(&Layer::touches_ended, count, ids, xs, ys);
 }
 
-void Director::touches_cancelled(int count, const int ids[], const float xs[],
-                                 const float ys[]) {
+void Director::touches_cancelled(int count, const int ids[], const float xs[], const float ys[]) {
   deliver(&Layer::touches_cancelled, count, ids, xs, ys);
 }
 

@@ -8,8 +8,8 @@
 namespace engine {
 
 // Receives one call: the host class path, the static method's name and its JNI signature.
-using HostStandIn =
-    std::function<void(std::string_view class_path, std::string_view method, std::string_view signature)>;
+using HostStandIn = std::function<void(std::string_view class_path, std::string_view method,
+                                       std::string_view signature)>;
 
 // Installs the stand-in (an empty function removes it).
 void set_host_stand_in(HostStandIn stand_in);

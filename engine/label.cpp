@@ -4,8 +4,7 @@
 
 namespace engine {
 
-std::unique_ptr<Label> Label::create(std::string_view text, std::string_view font_file,
-                                     int size) {
+std::unique_ptr<Label> Label::create(std::string_view text, std::string_view font_file, int size) {
   auto l = std::make_unique<Label>();
   l->font_file_ = std::string(font_file);
   l->font_size_ = size;
@@ -21,7 +20,9 @@ Label::Label() {
   });
 }
 
-Label::~Label() { NotificationCenter::get().remove_observer(this); }
+Label::~Label() {
+  NotificationCenter::get().remove_observer(this);
+}
 
 void Label::set_text(std::string_view text) {
   if (text == text_ && !image_stale_) return;

@@ -12,8 +12,7 @@ namespace engine {
 
 class Label : public Node {
  public:
-  static std::unique_ptr<Label> create(std::string_view text, std::string_view font_file,
-                                       int size);
+  static std::unique_ptr<Label> create(std::string_view text, std::string_view font_file, int size);
   Label();
   ~Label() override;
 

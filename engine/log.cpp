@@ -30,6 +30,8 @@ void log(const char* format, ...) {
   }
 }
 
-void set_log_sink(std::function<void(std::string_view)> s) { sink() = std::move(s); }
+void set_log_sink(std::function<void(std::string_view)> s) {
+  sink() = std::move(s);
+}
 
 }  // namespace engine

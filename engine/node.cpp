@@ -20,9 +20,8 @@ std::vector<Node*> Node::children_in_draw_order() const {
   std::vector<Node*> out;
   out.reserve(children_.size());
   for (const auto& c : children_) out.push_back(c.get());
-  std::stable_sort(out.begin(), out.end(), [](const Node* a, const Node* b) {
-    return a->z_order_ < b->z_order_;
-  });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Node* a, const Node* b) { return a->z_order_ < b->z_order_; });
   return out;
 }
 
@@ -55,7 +54,9 @@ void Node::run_action(std::unique_ptr<Action> action) {
   actions_.push_back(std::move(action));
 }
 
-void Node::stop_all_actions() { actions_.clear(); }
+void Node::stop_all_actions() {
+  actions_.clear();
+}
 
 void Node::step_actions(double dt) {
   // Actions started while this runs wait for the next frame.

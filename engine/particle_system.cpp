@@ -161,7 +161,9 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(std::string_view file) {
   return p;
 }
 
-ParticleSystem::~ParticleSystem() { NotificationCenter::get().remove_observer(this); }
+ParticleSystem::~ParticleSystem() {
+  NotificationCenter::get().remove_observer(this);
+}
 
 void ParticleSystem::load(std::string_view file) {
   static unsigned seed = 1;
@@ -204,8 +206,8 @@ void ParticleSystem::emit_one() {
   p.pos = {def_.source_var.x * random_minus1_1(), def_.source_var.y * random_minus1_1()};
   p.start = position();
   for (int i = 0; i < 4; ++i) {
-    float start = std::clamp(def_.start_color[i] + def_.start_color_var[i] * random_minus1_1(),
-                             0.0f, 1.0f);
+    float start =
+        std::clamp(def_.start_color[i] + def_.start_color_var[i] * random_minus1_1(), 0.0f, 1.0f);
     float end =
         std::clamp(def_.end_color[i] + def_.end_color_var[i] * random_minus1_1(), 0.0f, 1.0f);
     p.color[i] = start;
@@ -268,7 +270,8 @@ void ParticleSystem::update(double dt) {
       p.radius += p.delta_radius * step;
       p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
     }
-    for (int i = 0; i < 4; ++i) p.color[i] = std::clamp(p.color[i] + p.delta_color[i] * step, 0.0f, 1.0f);
+    for (int i = 0; i < 4; ++i)
+      p.color[i] = std::clamp(p.color[i] + p.delta_color[i] * step, 0.0f, 1.0f);
     p.size = std::max(0.0f, p.size + p.delta_size * step);
     p.rotation += p.delta_rotation * step;
   }

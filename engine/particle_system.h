@@ -32,7 +32,7 @@ struct ParticleDefinition {
   float start_spin = 0, start_spin_var = 0, end_spin = 0, end_spin_var = 0;
   float max_radius = 0, max_radius_var = 0, min_radius = 0, min_radius_var = 0;
   float rotate_per_second = 0, rotate_per_second_var = 0;
-  int position_type = 0;  // 0 free, 1 relative, 2 grouped
+  int position_type = 0;                            // 0 free, 1 relative, 2 grouped
   int blend_source = 770, blend_destination = 771;  // GL blend factors
   std::string texture_file;
   std::string texture_data;  // base64, gzip-compressed or plain image bytes

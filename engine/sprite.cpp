@@ -11,9 +11,9 @@ std::unique_ptr<Sprite> Sprite::create(std::string_view file) {
 void Sprite::set_image(std::string_view file) {
   file_ = std::string(file);
   texture_ = TextureCache::get().load(file);
-  set_content_size(texture_ ? Size{static_cast<float>(texture_->width),
-                                   static_cast<float>(texture_->height)}
-                            : Size{});
+  set_content_size(
+      texture_ ? Size{static_cast<float>(texture_->width), static_cast<float>(texture_->height)}
+               : Size{});
 }
 
 }  // namespace engine

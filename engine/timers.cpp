@@ -43,7 +43,9 @@ void Timers::unschedule(std::string_view key) {
   if (Timer* t = find(key)) t->dead = true;
 }
 
-bool Timers::is_scheduled(std::string_view key) const { return find(key) != nullptr; }
+bool Timers::is_scheduled(std::string_view key) const {
+  return find(key) != nullptr;
+}
 
 std::size_t Timers::size() const {
   return static_cast<std::size_t>(

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-void View::set_design_resolution_exact_fit(Size design) { design_ = design; }
+void View::set_design_resolution_exact_fit(Size design) {
+  design_ = design;
+}
 
 float View::scale_x() const {
   const Size d = design_size();

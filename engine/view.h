@@ -24,8 +24,7 @@ class View {
   // A frame-pixel point (y downwards) in design units (still y downwards).
   Point frame_to_view(Point pixels) const;
   // Builds a touch set from frame-pixel positions.
-  TouchSet touches_from_frame(int count, const int ids[], const float xs[],
-                              const float ys[]) const;
+  TouchSet touches_from_frame(int count, const int ids[], const float xs[], const float ys[]) const;
 
  private:
   Size frame_;

@@ -6,9 +6,13 @@
 
 namespace casebook {
 
-std::unique_ptr<engine::Scene> HelloWorld::scene() { return engine::scene_with<HelloWorld>(); }
+std::unique_ptr<engine::Scene> HelloWorld::scene() {
+  return engine::scene_with<HelloWorld>();
+}
 
-std::unique_ptr<HelloWorld> HelloWorld::create() { return engine::create_layer<HelloWorld>(); }
+std::unique_ptr<HelloWorld> HelloWorld::create() {
+  return engine::create_layer<HelloWorld>();
+}
 
 bool HelloWorld::init() {
   if (!Screen::init()) return false;
@@ -35,13 +39,17 @@ void HelloWorld::touches_began(const engine::TouchSet& touches) {
   }
 }
 
-void HelloWorld::touches_moved(const engine::TouchSet& touches) { take_touch(touches); }
+void HelloWorld::touches_moved(const engine::TouchSet& touches) {
+  take_touch(touches);
+}
 
 void HelloWorld::touches_ended(const engine::TouchSet& touches) {
   take_touch(touches);
   log_touch_point();
 }
 
-void HelloWorld::back_key_pressed() { engine::Director::get().end(); }
+void HelloWorld::back_key_pressed() {
+  engine::Director::get().end();
+}
 
 }  // namespace casebook

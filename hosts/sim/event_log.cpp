@@ -59,10 +59,9 @@ void EventLog::install() {
   engine::set_log_sink([this](std::string_view line) {
     add({{"kind", "log"}, {"text", std::string(line)}});
   });
-  engine::set_host_stand_in(
-      [this](std::string_view, std::string_view method, std::string_view) {
-        add({{"kind", "host"}, {"method", std::string(method)}});
-      });
+  engine::set_host_stand_in([this](std::string_view, std::string_view method, std::string_view) {
+    add({{"kind", "host"}, {"method", std::string(method)}});
+  });
   engine::Director::get().set_scene_listener([this](engine::Scene& scene) {
     engine::Layer* layer = scene.main_layer();
     add({{"kind", "scene"}, {"name", layer ? layer->class_name() : ""}});

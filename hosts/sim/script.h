@@ -8,10 +8,10 @@
 namespace sim {
 
 struct Command {
-  std::string name;           // tap, down, move, up, wait, back, pause, resume, surface, flag,
-                              // dump, shot
+  std::string name;  // tap, down, move, up, wait, back, pause, resume, surface, flag,
+                     // dump, shot
   std::vector<double> numbers;
-  std::string text;           // shot's file
+  std::string text;  // shot's file
 };
 
 // Parses one line; nullopt for a malformed or unknown command. Blank lines and comments

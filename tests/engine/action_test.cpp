@@ -86,7 +86,8 @@ TEST(ScaleTo, SetsAbsoluteScalesPerAxis) {
 
 TEST(Fades, GoFromTransparentToOpaqueAndBackForEver) {
   engine::Node n;
-  n.run_action(engine::repeat_forever(engine::sequence_of(engine::fade_in(3), engine::fade_out(3))));
+  n.run_action(
+      engine::repeat_forever(engine::sequence_of(engine::fade_in(3), engine::fade_out(3))));
   EXPECT_EQ(n.opacity(), 0) << "transparent as the cycle starts";
   struct Check {
     int frames;

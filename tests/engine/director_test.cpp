@@ -16,7 +16,8 @@ struct Recorder : engine::Layer {
     set_keypad_enabled(true);
   }
   void touches_began(const engine::TouchSet& t) override {
-    log_.push_back(std::string(class_name()) + " began " + std::to_string(int(t[0].view_location.x)));
+    log_.push_back(std::string(class_name()) + " began " +
+                   std::to_string(int(t[0].view_location.x)));
     for (auto& next : on_touch) engine::Director::get().replace_scene(std::move(next));
     on_touch.clear();
     log_.push_back(std::string(class_name()) + " still runs");
@@ -64,8 +65,8 @@ TEST_F(DirectorTest, ReplacementWaitsForTheNextFrameAndTheLastOneWins) {
   director().main_loop(kFrame);
   EXPECT_EQ(director().running_layer()->class_name(), std::string("C"));
   director().back_key();
-  EXPECT_EQ(log, (std::vector<std::string>{"A began 5", "A still runs", "A began 6",
-                                           "A still runs", "C back"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"A began 5", "A still runs", "A began 6", "A still runs",
+                                           "C back"}));
 }
 
 TEST_F(DirectorTest, TheFirstFrameAfterARestartHasZeroDelta) {
@@ -96,7 +97,9 @@ TEST_F(DirectorTest, EndStopsTheFrameLoop) {
 TEST_F(DirectorTest, ConvertsViewPointsToGlWithYFlipped) {
   struct Case {
     engine::Point view, gl;
-  } cases[] = {{{0, 0}, {0, 768}}, {{512, 384}, {512, 384}}, {{1024, 768}, {1024, 0}},
+  } cases[] = {{{0, 0}, {0, 768}},
+               {{512, 384}, {512, 384}},
+               {{1024, 768}, {1024, 0}},
                {{100, 700}, {100, 68}}};
   for (const auto& c : cases) EXPECT_EQ(director().convert_to_gl(c.view), c.gl);
   EXPECT_EQ(director().win_size(), (engine::Size{1024, 768}));
@@ -109,9 +112,9 @@ TEST(View, ExactFitStretchesEachAxisAndMapsTouches) {
   } cases[] = {
       {{1024, 768}, {512, 384}, {512, 384}},
       {{640, 480}, {320, 240}, {512, 384}},
-      {{1280, 720}, {1280, 720}, {1024, 768}},   // the far corner maps to the far corner
+      {{1280, 720}, {1280, 720}, {1024, 768}},  // the far corner maps to the far corner
       {{1280, 720}, {0, 0}, {0, 0}},
-      {{800, 1200}, {400, 300}, {512, 192}},     // portrait: stretched unevenly
+      {{800, 1200}, {400, 300}, {512, 192}},  // portrait: stretched unevenly
   };
   for (const auto& c : cases) {
     engine::View v;

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -33,6 +32,8 @@ void write_text(const std::string& path, const std::string& text) {
   out << text;
 }
 
-std::string font_folder() { return "/usr/share/fonts/truetype/dejavu"; }
+std::string font_folder() {
+  return "/usr/share/fonts/truetype/dejavu";
+}
 
 }  // namespace fixtures

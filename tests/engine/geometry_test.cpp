@@ -14,11 +14,10 @@ TEST(RectContains, EdgesCountAsInside) {
     Point p;
     bool inside;
   } cases[] = {
-      {{10, 20}, true},   {{40, 60}, true},   {{25, 40}, true},  {{10, 60}, true},
+      {{10, 20}, true},     {{40, 60}, true},      {{25, 40}, true},      {{10, 60}, true},
       {{9.99f, 30}, false}, {{40.01f, 30}, false}, {{25, 19.99f}, false}, {{25, 60.01f}, false},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(box.contains(c.p), c.inside) << c.p.x << "," << c.p.y;
+  for (const auto& c : cases) EXPECT_EQ(box.contains(c.p), c.inside) << c.p.x << "," << c.p.y;
 }
 
 TEST(RectIntersects, SharedEdgesAndCornersOverlap) {
@@ -26,14 +25,14 @@ TEST(RectIntersects, SharedEdgesAndCornersOverlap) {
     Rect other;
     bool overlap;
   } cases[] = {
-      {{{40, 20}, {10, 10}}, true},    // shares the right edge
-      {{{40, 60}, {5, 5}}, true},      // shares the top right corner
-      {{{0, 0}, {10, 20}}, true},      // shares the bottom left corner
+      {{{40, 20}, {10, 10}}, true},      // shares the right edge
+      {{{40, 60}, {5, 5}}, true},        // shares the top right corner
+      {{{0, 0}, {10, 20}}, true},        // shares the bottom left corner
       {{{40.5f, 20}, {10, 10}}, false},  // strictly right
       {{{10, 60.5f}, {10, 10}}, false},  // strictly above
       {{{0, 0}, {9.5f, 100}}, false},    // strictly left
-      {{{20, 30}, {1, 1}}, true},      // inside
-      {{{0, 0}, {100, 100}}, true},    // around
+      {{{20, 30}, {1, 1}}, true},        // inside
+      {{{0, 0}, {100, 100}}, true},      // around
   };
   for (const auto& c : cases) {
     EXPECT_EQ(box.intersects(c.other), c.overlap) << c.other.origin.x << "," << c.other.origin.y;

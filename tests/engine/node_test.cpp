@@ -42,7 +42,11 @@ TEST(NodeBoundingBox, FollowsPositionScaleAndRotation) {
       {"scaled per axis", 2, 0.5f, 0, {{60, 190}, {80, 20}}},
       {"zero scale", 0, 0, 0, {{100, 200}, {0, 0}}},
       {"quarter turn swaps the sides", 2, 1, 90, {{80, 160}, {40, 80}}},
-      {"eighth turn grows the box", 1, 1, 45, {{100 - 28.2843f, 200 - 28.2843f}, {56.5685f, 56.5685f}}},
+      {"eighth turn grows the box",
+       1,
+       1,
+       45,
+       {{100 - 28.2843f, 200 - 28.2843f}, {56.5685f, 56.5685f}}},
       {"negative scale mirrors in place", -1, 1, 0, {{80, 180}, {40, 40}}},
   };
   for (const auto& c : cases) {

@@ -25,7 +25,8 @@ std::string plist(const std::string& extra) {
 <key>startParticleSize</key><real>16</real>
 <key>finishParticleSize</key><real>4</real>
 <key>startColorAlpha</key><real>1</real>
-)" + extra + "</dict></plist>\n";
+)" + extra +
+         "</dict></plist>\n";
 }
 
 std::string base64(const std::string& in) {
@@ -110,9 +111,8 @@ TEST_F(ParticleTest, ReadsAnEmbeddedGzippedTexture) {
   std::ifstream png(folder + "/spark.png", std::ios::binary);
   std::stringstream bytes;
   bytes << png.rdbuf();
-  fixtures::write_text(folder + "/embedded.plist",
-                       plist("<key>textureImageData</key><string>" + base64(gzip(bytes.str())) +
-                             "</string>"));
+  fixtures::write_text(folder + "/embedded.plist", plist("<key>textureImageData</key><string>" +
+                                                         base64(gzip(bytes.str())) + "</string>"));
   auto p = engine::ParticleSystem::create("embedded.plist");
   ASSERT_NE(p->texture(), nullptr);
   EXPECT_EQ(p->texture()->width, 8);

@@ -45,7 +45,8 @@ SimRun run_sim(std::string_view script, std::string_view extra_args) {
   if (!pipe) return run;
   std::string out;
   std::array<char, 65536> buffer;
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+    out.append(buffer.data(), n);
   int raw = pclose(pipe);
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   std::istringstream lines(out);

@@ -42,8 +42,7 @@ TEST(TitleScreen, FigureFadesInAndOutAndTheButtonTurnsBy323DegreeSteps) {
   for (std::size_t i = 0; i < 5; ++i) {
     const auto& d = run.dumps.at(i);
     EXPECT_NEAR(node(d, "title_figure")["opacity"].get<int>(), expected[i].opacity, 1) << i;
-    EXPECT_NEAR(node(d, "play_button")["rotation"].get<double>(), expected[i].rotation, 0.01)
-        << i;
+    EXPECT_NEAR(node(d, "play_button")["rotation"].get<double>(), expected[i].rotation, 0.01) << i;
     EXPECT_EQ(node(d, "play_button")["actions"], 1);
   }
 }
@@ -67,8 +66,8 @@ TEST(TitleScreen, AMissChangesNothingButTheLogLine) {
   const auto& d = run.dumps.at(0);
   EXPECT_EQ(d["scene"], "HelloWorld");
   EXPECT_TRUE(simtest::effects(d).empty());
-  EXPECT_EQ(simtest::logs(d), (std::vector<std::string>{"x=100.000000,y=700.000000",
-                                                        "x=30.000000,y=40.000000"}));
+  EXPECT_EQ(simtest::logs(d),
+            (std::vector<std::string>{"x=100.000000,y=700.000000", "x=30.000000,y=40.000000"}));
 }
 
 TEST(TitleScreen, TheTurnedButtonIsHitAnywhereInItsAxisAlignedBox) {
