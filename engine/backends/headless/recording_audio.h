@@ -9,10 +9,17 @@
 namespace engine {
 
 struct AudioCall {
-  enum class Kind { music_play, music_volume, music_pause, music_resume, effect, effects_pause,
-                    effects_resume };
+  enum class Kind {
+    music_play,
+    music_volume,
+    music_pause,
+    music_resume,
+    effect,
+    effects_pause,
+    effects_resume
+  };
   Kind kind;
-  std::string file;  // music_play, effect
+  std::string file;   // music_play, effect
   bool loop = false;  // music_play
   float volume = 0;   // music_volume
 };
