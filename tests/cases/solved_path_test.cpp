@@ -30,11 +30,14 @@ class SolvedPath : public ::testing::Test {
     for (int item = 1; item < 5; ++item) s.until(1.0 + item).tap(item_spot(layout, item));
     s.dump("hit 5").until(6.0).dump("6.0").until(7.0).dump("7.0");
     s.until(8.9).dump("8.9").until(9.0).dump("9.0");
-    s.tap(kCentre).dump("panel tapped").until(9.5).dump("cards in");
+    s.tap(kCentre).dump("panel tapped").until(9.25).dump("cards halfway").until(9.5).dump(
+        "cards in");
     s.tap(kLeftCard).dump("c");
-    for (double dt : {0.5, 0.6, 1.8, 7.4, 8.4, 8.9, 9.3, 9.4, 9.9, 10.3})
+    for (double dt : {0.25, 0.5, 0.6, 1.8, 2.6, 3.4, 4.2, 5.0, 5.8, 6.6, 7.4, 8.4, 8.9, 9.15, 9.3,
+                      9.4, 9.9, 10.15, 10.3})
       s.until(c + dt).dump("c+" + std::to_string(dt));
-    s.tap(kArrest).dump("a").until(a + 0.3).dump("a+0.3").until(a + 2.9).dump("a+2.9");
+    s.tap(kArrest).dump("a").until(a + 0.15).dump("a+0.15").until(a + 0.3).dump("a+0.3");
+    s.until(a + 2.9).dump("a+2.9");
     s.until(a + 3.0).dump("a+3.0").until(30).dump("30");
     s.tap(kLevelButton).dump("level button").wait(0.1).dump("select");
     s.line("tap 950 384").dump("page 2").line("tap 512 384").wait(0.1).dump("case 2");
@@ -64,6 +67,12 @@ TEST_F(SolvedPath, OpensWithTheRoomTheBarAndTheFullClock) {
                            "solved_banner", "failed_banner", "level_button"})
     EXPECT_TRUE(off_screen(d, away));
 }
+
+// A sprite caught on its way, where it should be at that moment.
+struct Moving {
+  const char* name;
+  Spot at;
+};
 
 // Every role of case 1 as set-up leaves it: its file or text, where it waits and its z-order.
 struct Role {
@@ -184,13 +193,27 @@ TEST_F(SolvedPath, EvidencePanelBringsInBothSuspects) {
   const json& tapped = at("panel tapped");
   EXPECT_EQ(effects(tapped), std::vector<std::string>{"touch.mp3"});
   EXPECT_TRUE(at_spot(tapped, "evidence_panel", kPark));
+  // Half of the 0.5 s slides from the wings.
+  const json& halfway = at("cards halfway");
+  EXPECT_TRUE(at_spot(halfway, "criminal_card", {-1125, 384}));
+  EXPECT_TRUE(at_spot(halfway, "suspect_card", {1636, 384}));
   const json& in = at("cards in");
   EXPECT_TRUE(at_spot(in, "criminal_card", kLeftCard));
   EXPECT_TRUE(at_spot(in, "suspect_card", kRightCard));
 }
 
+// Where the criminal card's tap sends each sprite, caught half-way: the cards and panels
+// take 0.5 s, the magnifier 0.6 s (0.25 / 0.6 of its way from the right wing).
+constexpr Moving kCriminalTapHalfway[] = {
+    {"criminal_card", {-1125, 384}},        {"suspect_card", {1636, 384}},
+    {"criminal_match_panel", {-1125, 384}}, {"scan_panel", {1636, 384}},
+    {"match_type_sprite", {512, 1057.5}},   {"magnifier", {1762.5, 384}},
+};
+
 TEST_F(SolvedPath, CriminalCardStartsTheScan) {
   EXPECT_EQ(effects(at("c")), std::vector<std::string>{"touch.mp3"});
+  for (const Moving& m : kCriminalTapHalfway) EXPECT_TRUE(at_spot(at_c(0.25), m.name, m.at));
+  EXPECT_TRUE(off_screen(at_c(0.25), "suspect_match_panel"));
   const json& settled = at_c(0.5);
   EXPECT_TRUE(at_spot(settled, "criminal_match_panel", kLeftCard));
   EXPECT_TRUE(at_spot(settled, "scan_panel", kRightCard));
@@ -198,16 +221,21 @@ TEST_F(SolvedPath, CriminalCardStartsTheScan) {
   EXPECT_TRUE(off_screen(settled, "criminal_card"));
   EXPECT_TRUE(off_screen(settled, "suspect_card"));
   EXPECT_TRUE(at_spot(at_c(0.6), "magnifier", {730, 384}));
-  EXPECT_TRUE(at_spot(at_c(1.8), "magnifier", {720, 500}));
-  EXPECT_TRUE(at_spot(at_c(7.4), "magnifier", {720, 300}));
+  // The sweep starts 1 s after the tap: eight legs of 0.8 s, up and down at x 720.
+  const double legs[8] = {1.8, 2.6, 3.4, 4.2, 5.0, 5.8, 6.6, 7.4};
+  const double ys[8] = {500, 255, 500, 255, 500, 255, 500, 300};
+  for (int leg = 0; leg < 8; ++leg)
+    EXPECT_TRUE(at_spot(at_c(legs[leg]), "magnifier", {720, ys[leg]})) << "leg " << leg + 1;
   EXPECT_NEAR(node(at_c(8.4), "magnifier").at("scale")[0].get<double>(), 1.2, 1e-3);
   EXPECT_NEAR(node(at_c(9.4), "magnifier").at("scale")[0].get<double>(), 1.0, 1e-3);
 }
 
 TEST_F(SolvedPath, MatchStampAtNineSecondsArrestButtonAtTen) {
-  EXPECT_TRUE(off_screen(at_c(8.9), "match_found_stamp"));
+  EXPECT_TRUE(at_spot(at_c(8.9), "match_found_stamp", {2500, 120}));
+  EXPECT_TRUE(at_spot(at_c(9.15), "match_found_stamp", {1635, 120}));
   EXPECT_TRUE(at_spot(at_c(9.3), "match_found_stamp", kStamp));
-  EXPECT_TRUE(off_screen(at_c(9.9), "arrest_button"));
+  EXPECT_TRUE(at_spot(at_c(9.9), "arrest_button", {-2500, 120}));
+  EXPECT_TRUE(at_spot(at_c(10.15), "arrest_button", {-1130, 120}));
   const json& ready = at_c(10.3);
   EXPECT_TRUE(at_spot(ready, "arrest_button", kArrest));
   EXPECT_TRUE(off_screen(ready, "no_match_stamp"));
@@ -221,6 +249,9 @@ TEST_F(SolvedPath, ArrestBringsOfficerJailAndSounds) {
   for (const char* gone :
        {"scan_panel", "arrest_button", "match_found_stamp", "magnifier", "match_type_sprite"})
     EXPECT_TRUE(at_spot(tap, gone, kPark));
+  // Both take 0.3 s: half-way after 0.15 s.
+  EXPECT_TRUE(at_spot(at("a+0.15"), "officer_sprite", {-864, 384}));
+  EXPECT_TRUE(at_spot(at("a+0.15"), "jail_sprite", {250, 942}));
   const json& in = at("a+0.3");
   EXPECT_TRUE(at_spot(in, "officer_sprite", kRightCard));
   EXPECT_TRUE(at_spot(in, "jail_sprite", kLeftCard));
