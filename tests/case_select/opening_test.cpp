@@ -89,6 +89,51 @@ TEST(LockDisplay, OpenCardAfterALockedCardShowsNoLock) {
   expect_case_opened(run.dumps[4], 3);
 }
 
+// Only the start of a touch is tested: a touch that slides onto a control does nothing, and
+// one that starts on a control acts at once, wherever it ends.
+struct Slide {
+  const char* name;
+  const char* touch;
+  int opens;                        // the case opened, or 0 when the screen stays
+  std::vector<std::string> sounds;  // when the screen stays
+  int card_shown;                   // when the screen stays
+};
+
+// Names the row in test output.
+void PrintTo(const Slide& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class TouchStart : public ::testing::TestWithParam<Slide> {};
+
+TEST_P(TouchStart, OnlyWhereATouchBeginsCounts) {
+  const Slide& t = GetParam();
+  const simtest::SimRun run = run_ok(open_select() + "dump\n" + t.touch + settle + "dump\n");
+  ASSERT_EQ(run.dumps.size(), 2u);
+  const nlohmann::json& d = run.dumps[1];
+  if (t.opens) {
+    expect_case_opened(d, t.opens);
+    return;
+  }
+  EXPECT_EQ(d.at("scene"), "level_screen");
+  EXPECT_TRUE(scenes_entered(d).empty());
+  EXPECT_EQ(simtest::effects(d), t.sounds);
+  expect_card_shown(d, t.card_shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Touches, TouchStart,
+    ::testing::Values(Slide{"begins_on_card_1_not_ended", "down 512 384\n", 1, {}, 0},
+                      Slide{
+                          "slides_onto_card_1", "down 10 10\nmove 512 384\nup 512 384\n", 0, {}, 1},
+                      Slide{"slides_onto_next", "down 10 10\nmove 950 384\nup 950 384\n", 0, {}, 1},
+                      Slide{"begins_on_next_ends_away",
+                            "down 950 384\nmove 10 10\nup 10 10\n",
+                            0,
+                            {"touch.mp3"},
+                            2}),
+    row_name<Slide>);
+
 // The flags are read afresh at every entry: a case that is no longer solved locks the next
 // card again.
 TEST(LockDisplay, CardLocksAgainWhenItsPredecessorIsNoLongerSolved) {
