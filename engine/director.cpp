@@ -73,6 +73,9 @@ void Director::main_loop(double dt) {
     next_delta_zero_ = false;
   }
   if (next_) make_running(std::move(next_));  // the old scene and all it scheduled end here
+  // The clock moves first, so what the steps below do happens at the frame's own time.
+  ++frames_;
+  total_time_ += dt;
   if (running_) {
     std::vector<Node*> nodes;
     running_->collect_subtree(nodes);
@@ -80,8 +83,6 @@ void Director::main_loop(double dt) {
     for (Node* n : nodes) n->step_timers(dt);
     for (Node* n : nodes) n->update(dt);
   }
-  ++frames_;
-  total_time_ += dt;
   if (renderer_ && running_ && view_) renderer_->draw(*running_, *view_);
 }
 

@@ -64,8 +64,9 @@ class Director {
   void main_loop();
   // One frame with a given elapsed time.
   void main_loop(double dt);
+  // Frames run so far; during a frame's steps, that frame counts.
   std::uint64_t frames() const { return frames_; }
-  // Seconds of game time stepped so far.
+  // Seconds of game time stepped so far; during a frame's steps, its delta counts.
   double total_time() const { return total_time_; }
 
   // Input, in frame pixels; delivered to the running scene's layers that take it.

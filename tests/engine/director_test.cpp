@@ -85,6 +85,23 @@ TEST_F(DirectorTest, TheFirstFrameAfterARestartHasZeroDelta) {
   EXPECT_NEAR(director().total_time(), 2 * kFrame, 1e-9);
 }
 
+TEST_F(DirectorTest, CallbacksSeeTheTimeOfTheFrameTheyRunIn) {
+  // A one-shot of 1 s fires in the 60th frame: game time then reads 1 s, not 59/60 s.
+  std::vector<std::string> log;
+  Recorder* layer = nullptr;
+  director().run_with_scene(scene_of("A", log, &layer));
+  std::uint64_t frame_seen = 0;
+  double time_seen = -1;
+  layer->schedule_once("look", 1.0, [&] {
+    frame_seen = director().frames();
+    time_seen = director().total_time();
+  });
+  for (int i = 0; i < 60; ++i) director().main_loop(kFrame);
+  EXPECT_EQ(frame_seen, 60u);
+  EXPECT_NEAR(time_seen, 1.0, 1e-9);
+  EXPECT_EQ(director().frames(), 60u);
+}
+
 TEST_F(DirectorTest, EndStopsTheFrameLoop) {
   std::vector<std::string> log;
   director().run_with_scene(scene_of("A", log));
