@@ -2,11 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/entry.h"
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/layer.h"
+#include "engine/notifications.h"
+#include "engine/renderer.h"
+#include "engine/texture_cache.h"
 #include "menus/hello_world.h"
 #include "tests/support/sim_runner.h"
 
@@ -100,6 +105,36 @@ TEST(Startup, ASecondSurfaceCreatesNoSecondApplication) {
   EXPECT_EQ(engine::Director::get().running_scene(), scene);
   EXPECT_EQ(engine::Director::shared_view().frame_size(), (engine::Size{1280, 720}));
   EXPECT_EQ(engine::Director::get().win_size(), (engine::Size{1024, 768}));
+}
+
+// A renderer that only notes the recovery steps asked of it.
+struct StepRecorder final : engine::Renderer {
+  explicit StepRecorder(std::vector<std::string>& steps) : steps_(steps) {}
+  void draw(engine::Scene&, const engine::View&) override {}
+  void invalidate_state_cache() override { steps_.push_back("invalidate state cache"); }
+  void reload_default_shaders() override { steps_.push_back("reload shaders"); }
+  void reinit_primitives() override { steps_.push_back("reinit primitives"); }
+  void apply_default_gl_values() override { steps_.push_back("default gl values"); }
+  std::vector<std::string>& steps_;
+};
+
+TEST(Startup, ANewSurfaceRestoresTheGlResourcesInOrder) {
+  casebook::surface_created(1024, 768);
+  std::vector<std::string> steps;
+  StepRecorder renderer(steps);
+  engine::Director::get().set_renderer(&renderer);
+  const std::size_t reloads = engine::TextureCache::get().reload_count();
+  auto& center = engine::NotificationCenter::get();
+  center.add_observer(&steps, std::string(engine::kEventComeToForeground), [&] {
+    const bool reloaded = engine::TextureCache::get().reload_count() == reloads + 1;
+    steps.push_back(reloaded ? "notified after the texture reload" : "notified too early");
+  });
+  casebook::surface_created(800, 600);
+  center.remove_observer(&steps);
+  engine::Director::get().set_renderer(nullptr);
+  EXPECT_EQ(steps, (std::vector<std::string>{
+                       "invalidate state cache", "reload shaders", "reinit primitives",
+                       "notified after the texture reload", "default gl values"}));
 }
 
 TEST(TitleTouch, OneTouchOfASetDecides) {
