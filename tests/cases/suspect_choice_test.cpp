@@ -20,16 +20,27 @@ TEST_P(InnocentSuspect, FailsTwelveSecondsAfterTheTapFlagUntouched) {
   reach_choice(s, opening_dump());
   const double t = s.now();
   s.flush().tap(kRightCard).dump("tap");
-  s.until(t + 0.5).dump("0.5").until(t + 9.9).dump("9.9").until(t + 10.3).dump("10.3");
+  s.until(t + 0.25).dump("0.25").until(t + 0.5).dump("0.5");
+  s.until(t + 9.9).dump("9.9").until(t + 10.15).dump("10.15").until(t + 10.3).dump("10.3");
   s.until(t + 11.9).dump("11.9").until(t + 12.0).dump("12.0").until(t + 20).dump("20");
   const Play p = play(s);
 
   EXPECT_EQ(effects(p.at("tap")), std::vector<std::string>{"touch.mp3"});
+  // Half-way through the 0.5 s slides (the magnifier's 0.6 s one is 0.25 / 0.6 along).
+  const json& halfway = p.at("0.25");
+  EXPECT_TRUE(at_spot(halfway, "suspect_card", {1636, 384}));
+  EXPECT_TRUE(at_spot(halfway, "criminal_card", {-1125, 384}));
+  EXPECT_TRUE(at_spot(halfway, "suspect_match_panel", {1375, 384}));
+  EXPECT_TRUE(at_spot(halfway, "scan_panel", {1636, 384}));
+  EXPECT_TRUE(at_spot(halfway, "match_type_sprite", {512, 1057.5}));
+  EXPECT_TRUE(at_spot(halfway, "magnifier", {1762.5, 384}));
   const json& in = p.at("0.5");
   EXPECT_TRUE(at_spot(in, "suspect_match_panel", kLeftCard));
   EXPECT_TRUE(at_spot(in, "scan_panel", kRightCard));
   EXPECT_TRUE(off_screen(in, "criminal_match_panel"));
-  EXPECT_TRUE(off_screen(p.at("9.9"), "no_match_stamp"));
+  EXPECT_TRUE(at_spot(p.at("9.9"), "no_match_stamp", {2500, 120}));
+  EXPECT_TRUE(at_spot(p.at("10.15"), "no_match_stamp", {1635, 120}));
+  EXPECT_TRUE(at_spot(p.at("10.15"), "magnifier", {720, 300}));
 
   const json& stamp = p.at("10.3");
   EXPECT_TRUE(at_spot(stamp, "no_match_stamp", kStamp));
@@ -51,11 +62,14 @@ TEST_P(InnocentSuspect, FailsTwelveSecondsAfterTheTapFlagUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(EarlierFlag, InnocentSuspect, ::testing::Values(1, 2));
 
-// The first card tapped is the player's one choice: a tap on the other card in the same
-// moment, while neither has moved yet, counts for nothing.
+// The first card tapped is the player's one choice: a tap on the other card, in the same
+// moment or while it slides out, counts for nothing.
 struct BothCards {
   const char* name;
-  Spot first, second;
+  Spot first;
+  double gap;           // seconds between the two taps
+  const char* other;    // the card the second tap aims at
+  Spot second;          // a point of that card's box at that moment
   bool guilty_first;
 };
 
@@ -71,11 +85,17 @@ TEST_P(OneSuspectPerCase, SecondCardTapIsIgnored) {
   s.open_case1();
   reach_choice(s, opening_dump());
   const double t = s.now();
-  s.flush().tap(c.first).tap(c.second).dump("taps");
+  s.flush().tap(c.first).wait(c.gap).dump("first").tap(c.second).dump("second");
   s.until(t + 10.3).dump("10.3").until(t + 12.5).dump("12.5");
   const Play p = play(s);
 
-  EXPECT_EQ(plays(p.at("taps"), "touch.mp3"), 1);
+  EXPECT_EQ(plays(p.at("first"), "touch.mp3"), 1);
+  const json& other = node(p.at("first"), c.other);
+  const auto& box = other.at("box");
+  ASSERT_TRUE(c.second.x >= box[0] && c.second.x <= box[2] && c.second.y >= box[1] &&
+              c.second.y <= box[3])
+      << "the second tap misses " << c.other << " at x " << other.at("x");
+  EXPECT_TRUE(effects(p.at("second")).empty());
   const json& verdict = p.at("10.3");
   const json& end = p.at("12.5");
   EXPECT_EQ(end.at("flags")[0], 1);
@@ -98,8 +118,12 @@ TEST_P(OneSuspectPerCase, SecondCardTapIsIgnored) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cards, OneSuspectPerCase,
-    ::testing::Values(BothCards{"criminal_then_suspect", kLeftCard, kRightCard, true},
-                      BothCards{"suspect_then_criminal", kRightCard, kLeftCard, false}),
+    ::testing::Values(
+        BothCards{"criminal_then_suspect", kLeftCard, 0, "suspect_card", kRightCard, true},
+        BothCards{"suspect_then_criminal", kRightCard, 0, "criminal_card", kLeftCard, false},
+        // Three frames on, the other card is on its way out, still in view.
+        BothCards{"suspect_sliding_out", kLeftCard, 0.05, "suspect_card", {900, 384}, true},
+        BothCards{"criminal_sliding_out", kRightCard, 0.05, "criminal_card", {50, 384}, false}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // Leaving between the arrest and the solved banner leaves the case unsolved.

@@ -20,6 +20,8 @@ TEST_P(TimeOut, At121SecondsShowsTheFailedBannerAndWritesFlagOne) {
   s.until(119).dump("119").until(120).dump("120").until(120.9).dump("120.9");
   s.until(121).dump("121").until(126).dump("126");
   s.tap(kLevelButton).dump("level button").wait(0.1).dump("select");
+  // Case 2 waits on the next page, locked again whatever the earlier flag was.
+  s.line("tap 950 384").wait(0.1).dump("page 2").tap(kCentre).wait(0.1).dump("case 2 tapped");
   const Play p = play(s);
 
   EXPECT_EQ(node(p.at("119"), "timer_label").at("text"), "00:01");
@@ -40,6 +42,9 @@ TEST_P(TimeOut, At121SecondsShowsTheFailedBannerAndWritesFlagOne) {
 
   EXPECT_EQ(effects(p.at("level button")), std::vector<std::string>{"button_tap.mp3"});
   EXPECT_EQ(p.at("select").at("scene"), "level_screen");
+  EXPECT_TRUE(at_spot(p.at("page 2"), "case_card_2", kCentre));
+  EXPECT_TRUE(at_spot(p.at("page 2"), "lock_icon_2", kCentre));
+  EXPECT_EQ(p.at("case 2 tapped").at("scene"), "level_screen");
 }
 
 INSTANTIATE_TEST_SUITE_P(EarlierFlag, TimeOut, ::testing::Values(1, 2));
