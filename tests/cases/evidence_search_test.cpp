@@ -139,15 +139,26 @@ void write_png(const std::filesystem::path& path, int w, int h) {
   chunk("IEND", {});
 }
 
-// The generated pack with hidden objects 1 and 4 drawn large enough to overlap.
-std::filesystem::path overlapping_pack() {
+// A picture of the fixture pack that replaces the generated one.
+struct Picture {
+  const char* file;
+  int width, height;
+};
+
+// A copy of the generated pack, under its own folder name, with some pictures replaced.
+std::filesystem::path pack_with(const std::string& folder, std::initializer_list<Picture> pictures) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::path(::testing::TempDir()) / "case1-overlap-pack";
+  const fs::path dir = fs::path(::testing::TempDir()) / folder;
   fs::remove_all(dir);
   fs::copy(CASEBOOK_ASSET_PACK, dir, fs::copy_options::recursive);
-  write_png(dir / "level-1-obb-1.png", 160, 160);
-  write_png(dir / "level-1-obb-4.png", 160, 160);
+  for (const Picture& p : pictures) write_png(dir / p.file, p.width, p.height);
   return dir;
+}
+
+// The generated pack with hidden objects 1 and 4 drawn large enough to overlap.
+std::filesystem::path overlapping_pack() {
+  return pack_with("case1-overlap-pack",
+                   {{"level-1-obb-1.png", 160, 160}, {"level-1-obb-4.png", 160, 160}});
 }
 
 // One touch on two overlapping items finds both; with two items found at once the last find
@@ -190,6 +201,29 @@ TEST(CaseOneSearch, OneTouchFindsTwoOverlappingItems) {
   EXPECT_TRUE(off_screen(p.at("4.9"), "suspects_backdrop"));
   EXPECT_TRUE(at_spot(p.at("5.0"), "suspects_backdrop", kCentre));
   EXPECT_TRUE(at_spot(p.at("5.0"), "evidence_panel", kCentre));
+}
+
+// Item hits come before the hint in every touch: with hidden object 1 drawn wide over the
+// hint button, one touch there finds it and the hint, taken next, points at item 2.
+TEST(CaseOneSearch, ItemHitsComeBeforeTheHintInOneTouch) {
+  const std::string args =
+      "--assets " + pack_with("case1-wide-item-pack", {{"level-1-obb-1.png", 1100, 120}}).string();
+  Script s;
+  s.open_case1().dump("open").until(1.0).flush().tap(kHintButton).dump("touch").until(1.5).dump(
+      "1.5");
+  const Play p = play(s, args);
+
+  const auto& box = node(p.at("open"), "clue_sprite_1").at("box");
+  ASSERT_TRUE(box[0] <= kHintButton.x && kHintButton.x <= box[2] && box[1] <= kHintButton.y &&
+              kHintButton.y <= box[3])
+      << "item 1 does not cover the hint button";
+  const json& touch = p.at("touch");
+  EXPECT_EQ(effects(touch), (std::vector<std::string>{"Change_Sound.mp3", "Change_Sound.mp3"}));
+  EXPECT_EQ(count_named(touch, "found_effect"), 1);
+  EXPECT_EQ(node(touch, "hint_label").at("text"), "1");
+  EXPECT_EQ(node(touch, "clue_sprite_2").at("actions"), 1) << "item 2 should pulse";
+  EXPECT_EQ(node(touch, "clue_sprite_1").at("actions"), 1) << "item 1 only flies";
+  EXPECT_TRUE(at_spot(p.at("1.5"), "hint_effect", {333, 254}));
 }
 
 }  // namespace
