@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -105,6 +106,33 @@ TEST_F(ParticleTest, FreeParticlesStayBehindAMovingEmitterRelativeOnesFollow) {
     const engine::Point at = p->particle_position(p->particles().front());
     EXPECT_NEAR(at.x, type == 0 ? 100 : 300, 1e-3) << "positionType " << type;
   }
+}
+
+TEST_F(ParticleTest, RadiusParticlesCircleTheEmitterAsTheirRadiusShrinks) {
+  fixtures::write_text(folder + "/ring.plist", R"(<plist version="1.0"><dict>
+<key>maxParticles</key><real>10</real>
+<key>emitterType</key><integer>1</integer>
+<key>particleLifespan</key><real>1</real>
+<key>maxRadius</key><real>100</real>
+<key>minRadius</key><real>20</real>
+<key>rotatePerSecond</key><real>90</real>
+<key>startParticleSize</key><real>4</real>
+</dict></plist>)");
+  auto p = engine::ParticleSystem::create("ring.plist");
+  p->set_position({200, 200});
+  auto polar = [&](const engine::Particle& part) {
+    const engine::Point at = p->particle_position(part);
+    return std::pair{std::hypot(at.x - 200, at.y - 200),
+                     std::atan2(at.y - 200, at.x - 200) * 180 / 3.14159265358979};
+  };
+  p->update(0.15);  // one particle, 0.15 s old
+  ASSERT_EQ(p->particles().size(), 1u);
+  const auto [r1, a1] = polar(p->particles().front());
+  EXPECT_NEAR(r1, 100 - 80 * 0.15, 1e-3);
+  p->update(0.5);
+  const auto [r2, a2] = polar(p->particles().front());
+  EXPECT_NEAR(r2, 100 - 80 * 0.65, 1e-3) << "from max to min radius over its life";
+  EXPECT_NEAR(std::abs(a2 - a1), 45, 1e-2) << "90 degrees a second";
 }
 
 TEST_F(ParticleTest, ReadsAnEmbeddedGzippedTexture) {
