@@ -1,5 +1,6 @@
 // The per-case behaviour settings, each run on case 1's row with that one setting changed,
-// in process, so that rows still to come are covered by the shape they will use.
+// in process, so that rows still to come are covered by the shape they will use; and what
+// the sim's dumps do not show of set-up (label fonts and colours).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -126,6 +127,22 @@ std::string label_text(const engine::Label* label) {
   return label->text();
 }
 
+// Both labels use the game's font, white, at their own sizes.
+TEST(CaseSetUp, LabelsTakeTheFontInWhiteAtTheirSizes) {
+  CaseRig rig(casebook::case_content(1));
+  struct Expected {
+    const engine::Label* label;
+    int size;
+  };
+  for (const Expected& e :
+       {Expected{rig.scene().hint_label, 30}, Expected{rig.scene().timer_label, 20}}) {
+    SCOPED_TRACE(e.label->name());
+    EXPECT_EQ(e.label->font_file(), "collegeb.ttf");
+    EXPECT_EQ(e.label->font_size(), e.size);
+    EXPECT_EQ(e.label->color(), (engine::Color3{255, 255, 255}));
+  }
+}
+
 // The countdown runs at the row's pace: one call takes one second off, however often it comes.
 struct Pace {
   float interval;
@@ -161,6 +178,8 @@ TEST(HintButtonFactor, EnlargedAreaTakesATouchThePlainOneMisses) {
     CaseRig rig(row_with([&](casebook::CaseSettings& s) { s.hint_button_factor = factor; }));
     const engine::Sprite* button = rig.scene().hint_button;
     EXPECT_FALSE(button->visible());
+    EXPECT_FLOAT_EQ(button->scale_x(), factor);
+    EXPECT_FLOAT_EQ(button->scale_y(), factor);
     const float half = button->content_size().width / 2;
     rig.until(1.0);
     rig.tap(980 - half * 1.1, 37);  // inside the box enlarged 1.2 times about its centre
@@ -206,12 +225,13 @@ TEST(Case16Variant, CriminalPath) {
   const CaseScene& s = rig.scene();
   const double c = rig.reach_choice();
   rig.tap(250, 384);
-  rig.until(c + 1.8);
-  EXPECT_TRUE(at(s.magnifier, 720, 370));
-  rig.until(c + 2.6);
-  EXPECT_TRUE(at(s.magnifier, 600, 370));
-  rig.until(c + 7.4);
-  EXPECT_TRUE(at(s.magnifier, 650, 370));
+  const float xs[8] = {720, 600, 800, 600, 800, 600, 800, 650};
+  for (int leg = 0; leg < 8; ++leg) {
+    rig.until(c + 1.8 + 0.8 * leg);
+    EXPECT_TRUE(at(s.magnifier, xs[leg], 370)) << "leg " << leg + 1;
+  }
+  rig.until(c + 8.4);
+  EXPECT_NEAR(s.magnifier->scale_x(), 1.2, 1e-3);
   rig.until(c + 8.9);
   EXPECT_TRUE(out_of_view(s.criminal_card));
   EXPECT_TRUE(at(s.criminal_match_panel, 250, 384));

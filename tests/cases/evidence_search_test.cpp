@@ -146,7 +146,8 @@ struct Picture {
 };
 
 // A copy of the generated pack, under its own folder name, with some pictures replaced.
-std::filesystem::path pack_with(const std::string& folder, std::initializer_list<Picture> pictures) {
+std::filesystem::path pack_with(const std::string& folder,
+                                std::initializer_list<Picture> pictures) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::path(::testing::TempDir()) / folder;
   fs::remove_all(dir);
@@ -209,8 +210,14 @@ TEST(CaseOneSearch, ItemHitsComeBeforeTheHintInOneTouch) {
   const std::string args =
       "--assets " + pack_with("case1-wide-item-pack", {{"level-1-obb-1.png", 1100, 120}}).string();
   Script s;
-  s.open_case1().dump("open").until(1.0).flush().tap(kHintButton).dump("touch").until(1.5).dump(
-      "1.5");
+  s.open_case1()
+      .dump("open")
+      .until(1.0)
+      .flush()
+      .tap(kHintButton)
+      .dump("touch")
+      .until(1.5)
+      .dump("1.5");
   const Play p = play(s, args);
 
   const auto& box = node(p.at("open"), "clue_sprite_1").at("box");

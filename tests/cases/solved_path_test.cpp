@@ -30,8 +30,12 @@ class SolvedPath : public ::testing::Test {
     for (int item = 1; item < 5; ++item) s.until(1.0 + item).tap(item_spot(layout, item));
     s.dump("hit 5").until(6.0).dump("6.0").until(7.0).dump("7.0");
     s.until(8.9).dump("8.9").until(9.0).dump("9.0");
-    s.tap(kCentre).dump("panel tapped").until(9.25).dump("cards halfway").until(9.5).dump(
-        "cards in");
+    s.tap(kCentre)
+        .dump("panel tapped")
+        .until(9.25)
+        .dump("cards halfway")
+        .until(9.5)
+        .dump("cards in");
     s.tap(kLeftCard).dump("c");
     for (double dt : {0.25, 0.5, 0.6, 1.8, 2.6, 3.4, 4.2, 5.0, 5.8, 6.6, 7.4, 8.4, 8.9, 9.15, 9.3,
                       9.4, 9.9, 10.15, 10.3})

@@ -67,9 +67,9 @@ INSTANTIATE_TEST_SUITE_P(EarlierFlag, InnocentSuspect, ::testing::Values(1, 2));
 struct BothCards {
   const char* name;
   Spot first;
-  double gap;           // seconds between the two taps
-  const char* other;    // the card the second tap aims at
-  Spot second;          // a point of that card's box at that moment
+  double gap;         // seconds between the two taps
+  const char* other;  // the card the second tap aims at
+  Spot second;        // a point of that card's box at that moment
   bool guilty_first;
 };
 
