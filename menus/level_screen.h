@@ -43,10 +43,15 @@ class level_screen final : public Screen {
   // A new case select screen whose set-up ran, or null when the set-up failed.
   static std::unique_ptr<level_screen> create();
 
+  // Set-up: asks for the interstitial, enables input, builds the sprites on card 1.
   bool init() override;
+  // Runs the five touch steps in order: home, next, back, case 1, cases 2 to 20.
   void touches_began(const engine::TouchSet& touches) override;
+  // Follows the touch.
   void touches_moved(const engine::TouchSet& touches) override;
+  // Follows the touch and logs where it ended.
   void touches_ended(const engine::TouchSet& touches) override;
+  // Back to the title screen, silently.
   void back_key_pressed() override;
 
   // Which card is shown: page p shows case card p + 1 (0 .. 19).
