@@ -103,16 +103,16 @@ struct SettingsRow {
 };
 
 constexpr std::array<SettingsRow, 20> kSettings{{
-    {1, {1.0f, 1.0f, false, 0.3f, true, false}},  {2, {1.0f, 1.0f, false, 0.3f, true, false}},
-    {3, {1.0f, 1.0f, false, 0.3f, true, false}},  {4, {1.0f, 1.0f, true, 0.3f, true, false}},
-    {5, {1.0f, 1.0f, true, 0.3f, true, false}},   {6, {1.0f, 1.0f, false, 0.3f, true, false}},
-    {7, {1.0f, 1.0f, false, 0.3f, true, false}},  {8, {1.0f, 1.0f, false, 0.3f, false, false}},
-    {9, {1.0f, 1.0f, false, 0.3f, true, false}},  {10, {1.0f, 1.0f, true, 0.2f, true, false}},
-    {11, {1.0f, 1.0f, false, 0.3f, true, false}}, {12, {1.0f, 1.0f, false, 0.3f, true, false}},
-    {13, {1.0f, 1.0f, false, 0.3f, true, false}}, {14, {1.0f, 1.0f, false, 0.3f, true, false}},
-    {15, {1.0f, 1.0f, false, 0.3f, true, false}}, {16, {0.5f, 1.2f, false, 0.2f, true, true}},
-    {17, {0.5f, 1.2f, false, 0.3f, true, false}}, {18, {1.0f, 1.2f, true, 0.3f, true, false}},
-    {19, {1.0f, 1.2f, true, 0.2f, true, false}},  {20, {1.0f, 1.2f, false, 0.3f, true, false}},
+    {1, {1.0, 1.0, false, 0.3, true, false}},  {2, {1.0, 1.0, false, 0.3, true, false}},
+    {3, {1.0, 1.0, false, 0.3, true, false}},  {4, {1.0, 1.0, true, 0.3, true, false}},
+    {5, {1.0, 1.0, true, 0.3, true, false}},   {6, {1.0, 1.0, false, 0.3, true, false}},
+    {7, {1.0, 1.0, false, 0.3, true, false}},  {8, {1.0, 1.0, false, 0.3, false, false}},
+    {9, {1.0, 1.0, false, 0.3, true, false}},  {10, {1.0, 1.0, true, 0.2, true, false}},
+    {11, {1.0, 1.0, false, 0.3, true, false}}, {12, {1.0, 1.0, false, 0.3, true, false}},
+    {13, {1.0, 1.0, false, 0.3, true, false}}, {14, {1.0, 1.0, false, 0.3, true, false}},
+    {15, {1.0, 1.0, false, 0.3, true, false}}, {16, {0.5, 1.2, false, 0.2, true, true}},
+    {17, {0.5, 1.2, false, 0.3, true, false}}, {18, {1.0, 1.2, true, 0.3, true, false}},
+    {19, {1.0, 1.2, true, 0.2, true, false}},  {20, {1.0, 1.2, false, 0.3, true, false}},
 }};
 
 // Jigsaw places and loose start points of parts 1..5.

@@ -77,10 +77,10 @@ enum class IconSource {
 
 // The settings that change single steps of the case scene.
 struct CaseSettings {
-  float tick_interval = 1.0f;       // seconds between calls of the countdown tick
-  float hint_button_factor = 1.0f;  // extra scale of the invisible hint button's touch area
+  double tick_interval = 1.0;       // seconds between calls of the countdown tick
+  double hint_button_factor = 1.0;  // extra scale of the hint button's touch area (x scale_x)
   bool portrait_at_arrest = false;  // the criminal match panel takes the criminal card's image
-  float jail_slide = 0.3f;          // seconds the jail takes to drop at the arrest
+  double jail_slide = 0.3;          // seconds the jail takes to drop at the arrest
   bool arrest_sounds = true;        // the arrest plays the jail sound and then the siren
   bool case16_variant = false;      // the sideways scan and returning cards of case 16
 };

@@ -70,13 +70,15 @@ TEST(CaseContent, EveryRowFileOfACaseCarriesItsOwnNumber) {
 }
 
 TEST(CaseContent, SettingsSetTheRightCasesApart) {
+  // Held as doubles: the hint button's scale is the double product scale x 1.2, and the
+  // timings go to the scheduler and actions as they stand.
   std::set<int> fast_tick, big_hint, portrait, quick_jail, silent, variant;
   for (int n = 1; n <= kCaseCount; ++n) {
     const CaseSettings& s = case_content(n).settings;
-    if (s.tick_interval == 0.5f) fast_tick.insert(n);
-    if (s.hint_button_factor == 1.2f) big_hint.insert(n);
+    if (s.tick_interval == 0.5) fast_tick.insert(n);
+    if (s.hint_button_factor == 1.2) big_hint.insert(n);
     if (s.portrait_at_arrest) portrait.insert(n);
-    if (s.jail_slide == 0.2f) quick_jail.insert(n);
+    if (s.jail_slide == 0.2) quick_jail.insert(n);
     if (!s.arrest_sounds) silent.insert(n);
     if (s.case16_variant) variant.insert(n);
   }
