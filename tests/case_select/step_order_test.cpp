@@ -1,6 +1,7 @@
 // The order of the touch steps, seen with cards as large as the screen: every step runs on
 // every touch, a hit does not end the handler, and later steps see what earlier ones moved.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <ostream>
@@ -13,11 +14,12 @@ namespace select_test {
 namespace {
 
 // The generated pack with every case card replaced by a screen-sized picture, so a card in
-// the middle lies under the home, next and back buttons too.
+// the middle lies under the home, next and back buttons too. One folder per test process.
 const std::string& wide_card_pack() {
   static const std::string dir = [] {
     namespace fs = std::filesystem;
-    const fs::path d = fs::path(::testing::TempDir()) / "case-select-wide-cards";
+    const fs::path d =
+        fs::path(::testing::TempDir()) / ("case-select-wide-cards-" + std::to_string(::getpid()));
     fs::remove_all(d);
     fs::copy(CASEBOOK_ASSET_PACK, d, fs::copy_options::recursive);
     for (int k = 1; k <= 20; ++k)
@@ -25,6 +27,9 @@ const std::string& wide_card_pack() {
                     fs::copy_options::overwrite_existing);
     return d.string();
   }();
+  static const struct Cleanup {
+    ~Cleanup() { std::filesystem::remove_all(dir); }
+  } cleanup;
   return dir;
 }
 
