@@ -23,6 +23,18 @@ struct Options {
   std::string script;
 };
 
+// Reads a whole positive integer of pixels; false for anything else ("800x", "1.5", "0").
+bool parse_pixels(const char* text, int& out) {
+  const std::string word = text;
+  std::size_t used = 0;
+  try {
+    out = std::stoi(word, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == word.size() && out >= 1;
+}
+
 // Parses the command line; returns an exit status, or -1 to go on.
 int parse_options(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
@@ -31,19 +43,19 @@ int parse_options(int argc, char** argv, Options& o) {
       std::fputs(sim::usage(), stdout);
       return 0;
     }
-    if (arg == "--assets" && i + 1 < argc) {
-      o.assets = argv[++i];
-    } else if (arg == "--size" && i + 2 < argc) {
-      try {
-        o.width = std::stoi(argv[++i]);
-        o.height = std::stoi(argv[++i]);
-      } catch (...) {
-        o.width = 0;
+    if (arg == "--assets") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "casebook-sim: --assets needs a folder\n");
+        return 2;
       }
-      if (o.width < 1 || o.height < 1) {
+      o.assets = argv[++i];
+    } else if (arg == "--size") {
+      if (i + 2 >= argc || !parse_pixels(argv[i + 1], o.width) ||
+          !parse_pixels(argv[i + 2], o.height)) {
         std::fprintf(stderr, "casebook-sim: --size needs two positive integers\n");
         return 2;
       }
+      i += 2;
     } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
       std::fprintf(stderr, "casebook-sim: unknown option '%s' (see --help)\n", arg.c_str());
       return 2;
@@ -68,8 +80,8 @@ void touch(void (*phase)(int, const int[], const float[], const float[]), double
   phase(1, &id, &px, &py);
 }
 
-// Runs one command; returns false to stop with status 2.
-bool run(const sim::Command& c, sim::EventLog& events) {
+// Runs one command (from script line `number`); returns false to stop with status 2.
+bool run(const sim::Command& c, int number, sim::EventLog& events) {
   const auto& n = c.numbers;
   if (c.name == "tap") {
     touch(casebook::touches_began, n[0], n[1]);
@@ -103,7 +115,8 @@ bool run(const sim::Command& c, sim::EventLog& events) {
   } else if (c.name == "shot") {
     std::string error;
     if (!sim::write_shot(c.text, error)) {
-      std::fprintf(stderr, "casebook-sim: shot %s: %s\n", c.text.c_str(), error.c_str());
+      std::fprintf(stderr, "casebook-sim: line %d: shot %s: %s\n", number, c.text.c_str(),
+                   error.c_str());
       return false;
     }
   }
@@ -143,7 +156,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (command->name.empty()) continue;
-    if (!run(*command, events)) return 2;
+    if (!run(*command, number, events)) return 2;
   }
   return 0;
 }

@@ -38,7 +38,10 @@ TEST(SimCommandLine, HelpAndBadArguments) {
     const char* message;
   } cases[] = {{"--bogus", "unknown option"},
                {"/no/such/script.txt", "cannot read script"},
-               {"--size 0 10", "--size"},
+               {"--size 0 10", "--size needs two positive integers"},
+               {"--size 800x 600", "--size needs two positive integers"},
+               {"--size 800", "--size needs two positive integers"},
+               {"--assets", "--assets needs a folder"},
                {"a.txt b.txt", "more than one script"}};
   for (const auto& c : cases) {
     const Result r = shell(c.args);
