@@ -145,7 +145,7 @@ TEST(CaseSetUp, LabelsTakeTheFontInWhiteAtTheirSizes) {
 
 // The countdown runs at the row's pace: one call takes one second off, however often it comes.
 struct Pace {
-  float interval;
+  double interval;
   double one_minute_left;  // seconds until the label reads 01:00
   double time_out;
 };
@@ -170,16 +170,16 @@ TEST_P(TickInterval, LabelAndTimeOutFollowThePace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paces, TickInterval,
-                         ::testing::Values(Pace{1.0f, 60, 121}, Pace{0.5f, 30, 60.5}));
+                         ::testing::Values(Pace{1.0, 60, 121}, Pace{0.5, 30, 60.5}));
 
 // A larger hint button takes touches just outside the plain one's box.
 TEST(HintButtonFactor, EnlargedAreaTakesATouchThePlainOneMisses) {
-  for (float factor : {1.0f, 1.2f}) {
+  for (double factor : {1.0, 1.2}) {
     CaseRig rig(row_with([&](casebook::CaseSettings& s) { s.hint_button_factor = factor; }));
     const engine::Sprite* button = rig.scene().hint_button;
     EXPECT_FALSE(button->visible());
-    EXPECT_FLOAT_EQ(button->scale_x(), factor);
-    EXPECT_FLOAT_EQ(button->scale_y(), factor);
+    EXPECT_EQ(button->scale_x(), static_cast<float>(factor));
+    EXPECT_EQ(button->scale_y(), static_cast<float>(factor));
     const float half = button->content_size().width / 2;
     rig.until(1.0);
     rig.tap(980 - half * 1.1, 37);  // inside the box enlarged 1.2 times about its centre
