@@ -77,10 +77,17 @@ TEST(TitleScreen, TheTurnedButtonIsHitAnywhereInItsAxisAlignedBox) {
   const auto& button = node(probe.dumps.at(0), "play_button");
   const double left = button["box"][0], bottom = button["box"][1];
   ASSERT_LT(left, 696 - 1) << "the pack's Play.png must have a size";
-  const std::string corner =
-      "tap " + std::to_string(left + 0.5) + " " + std::to_string(bottom + 0.5) + "\n";
-  auto run = run_sim("wait 0.2\n" + corner + "dump\n");
-  EXPECT_EQ(simtest::effects(run.dumps.at(0)), (std::vector<std::string>{"success.mp3"}));
+  struct Case {
+    double inset;
+    bool hit;
+  } cases[] = {{0.5, true}, {-0.5, false}};  // just inside, just outside
+  for (const auto& c : cases) {
+    const std::string corner =
+        "tap " + std::to_string(left + c.inset) + " " + std::to_string(bottom + c.inset) + "\n";
+    auto run = run_sim("wait 0.2\n" + corner + "dump\n");
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    EXPECT_EQ(simtest::effects(run.dumps.at(0)).size(), c.hit ? 1u : 0u) << corner;
+  }
 }
 
 TEST(TitleScreen, BackKeyEndsTheGameAndLaterLinesAreIgnored) {
