@@ -1,6 +1,7 @@
 #include "hosts/sim/script.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -29,7 +30,9 @@ bool parse_number(const std::string& word, bool integer, double& out) {
     return false;
   }
   if (used != word.size() || !std::isfinite(out)) return false;
-  return !integer || out == std::floor(out);
+  // Integers are handed on as int: they must be whole and fit one.
+  return !integer || (out == std::floor(out) && out >= std::numeric_limits<int>::min() &&
+                      out <= std::numeric_limits<int>::max());
 }
 
 }  // namespace

@@ -51,8 +51,9 @@ TEST(SimCommandLine, HelpAndBadArguments) {
 }
 
 TEST(SimScript, AMalformedLineStopsTheRunWithItsNumber) {
-  const char* bad[] = {"tap 1",      "tap a b",     "wait",   "wait -1",  "flag 21 2",
-                       "flag 1 1.5", "surface 0 5", "jump 3", "dump now", "shot"};
+  const char* bad[] = {"tap 1",          "tap a b",    "wait",        "wait -1",
+                       "flag 21 2",      "flag 1 1.5", "flag 1 1e10", "surface 0 5",
+                       "surface 1e10 5", "jump 3",     "dump now",    "shot"};
   for (const char* line : bad) {
     auto run = run_sim(std::string("dump\n# a comment\n\n") + line + "\ndump\n");
     EXPECT_EQ(run.status, 2) << line;
