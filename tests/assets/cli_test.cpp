@@ -1,48 +1,17 @@
 // The casebook-assets program: exit codes and report lines.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "pack_fixture.h"
-
-extern char** environ;
 
 namespace casebook::assets {
 namespace {
 
-struct Outcome {
-  int exit_code = -1;
-  std::string out;
-};
+using testing::Outcome;
 
-// Runs the program with `args`, collecting its standard output.
+// Runs the program with `args`.
 Outcome run(std::vector<std::string> args) {
   args.insert(args.begin(), CASEBOOK_ASSETS_PROGRAM);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  int pipe_fds[2];
-  EXPECT_EQ(::pipe(pipe_fds), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
-  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipe_fds[1]);
-  Outcome r;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(pipe_fds[0], buf, sizeof buf)) > 0;) r.out.append(buf, size_t(n));
-  ::close(pipe_fds[0]);
-  if (spawned != 0) return r;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return testing::run_program(args);
 }
 
 TEST(Cli, UsageErrorsExitWithTwo) {

@@ -1,13 +1,18 @@
 // The shared generated pack and scratch folders of the asset tests.
 #include "pack_fixture.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <iterator>
 
 #include "assets/generate.h"
+
+extern char** environ;
 
 namespace casebook::assets::testing {
 namespace fs = std::filesystem;
@@ -74,6 +79,32 @@ std::vector<std::string> lines(const std::vector<Shortfall>& shortfalls) {
   std::vector<std::string> out;
   for (const auto& s : shortfalls) out.push_back(s.file + ": " + s.rule);
   return out;
+}
+
+Outcome run_program(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int pipe_fds[2];
+  EXPECT_EQ(::pipe(pipe_fds), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipe_fds[1]);
+  Outcome r;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(pipe_fds[0], buf, sizeof buf)) > 0;) r.out.append(buf, size_t(n));
+  ::close(pipe_fds[0]);
+  if (spawned != 0) return r;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
 }
 
 }  // namespace casebook::assets::testing
