@@ -60,6 +60,18 @@ TEST(TitleScreen, PlayButtonSoundsAndOpensTheCaseSelectScreen) {
   EXPECT_EQ(simtest::events_of(after, "scene")[0]["name"], "level_screen");
 }
 
+TEST(TitleScreen, EachEntryStartsTheAnimationsAfresh) {
+  // Left at 2 s with the button turned 430 degrees, entered again from the case select
+  // screen: after one frame of the new title the cycle and the turn start from the beginning.
+  auto run = run_sim("wait 2\ndump\ntap 696 323\nwait 0.5\nback\nwait 0.0167\ndump\n");
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  EXPECT_NEAR(node(run.dumps.at(0), "play_button")["rotation"].get<double>(), 323 * 2 / 1.5, 0.01);
+  const auto& again = run.dumps.at(1);
+  ASSERT_EQ(again["scene"], "HelloWorld");
+  EXPECT_NEAR(node(again, "play_button")["rotation"].get<double>(), 323 / 90.0, 0.01);
+  EXPECT_EQ(node(again, "title_figure")["opacity"], 1);
+}
+
 TEST(TitleScreen, AMissChangesNothingButTheLogLine) {
   auto run = run_sim("tap 100 700\ndown 20 30\nmove 25 35\nup 30 40\nwait 0.5\ndump\n");
   ASSERT_EQ(run.status, 0) << run.stderr_text;
