@@ -161,16 +161,28 @@ void check_jigsaw(const PictureMap& pictures, const CaseContent& c, std::vector<
     }
   }
   const std::string all_parts = j.parts[0] + " .. " + j.parts[4];
+  // A cell belongs to the evidence when it lies in its rectangle and, where the case has a
+  // full evidence picture, that picture is opaque there (a torn edge may be clear).
+  auto in_evidence = [&](int x, int y) {
+    if (x < ex0 || x >= ex1 || y < ey0 || y >= ey1) return false;
+    return !full || full->at(x - ex0, ey1 - 1 - y).a >= kOpaque;
+  };
+  auto in_grid = [&](int x, int y) {
+    return x >= grid.x0 && x < grid.x0 + grid.w && y >= grid.y0 && y < grid.y0 + grid.h;
+  };
   long gaps = 0;
+  for (int y = ey0; y < ey1; ++y) {
+    for (int x = ex0; x < ex1; ++x) {
+      if (in_evidence(x, y) && !(in_grid(x, y) && grid.count[grid.index(x, y)] > 0)) ++gaps;
+    }
+  }
   std::array<long, 5> outside{}, diff_sum{}, diff_count{};
   for (int y = grid.y0; y < grid.y0 + grid.h; ++y) {
     for (int x = grid.x0; x < grid.x0 + grid.w; ++x) {
       const std::size_t i = grid.index(x, y);
-      const bool in_evidence = x >= ex0 && x < ex1 && y >= ey0 && y < ey1;
-      if (in_evidence && grid.count[i] == 0) ++gaps;
       if (grid.count[i] == 0) continue;
       const int k = grid.owner[i];
-      if (!in_evidence) {
+      if (!in_evidence(x, y)) {
         ++outside[k];
       } else if (full) {
         const Colour want = full->at(x - ex0, ey1 - 1 - y);
@@ -181,13 +193,6 @@ void check_jigsaw(const PictureMap& pictures, const CaseContent& c, std::vector<
       }
     }
   }
-  // Evidence cells beyond the grid cannot be covered by any part.
-  const long evidence_cells = long(ex1 - ex0) * (ey1 - ey0);
-  long counted = 0;
-  for (int y = std::max(ey0, grid.y0); y < std::min(ey1, grid.y0 + grid.h); ++y) {
-    counted += std::max(0, std::min(ex1, grid.x0 + grid.w) - std::max(ex0, grid.x0));
-  }
-  gaps += evidence_cells - counted;
   if (gaps > 0) {
     out.push_back({all_parts, "jigsaw parts at their places leave " + std::to_string(gaps) +
                                   " px of the evidence uncovered"});

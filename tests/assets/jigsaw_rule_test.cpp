@@ -1,6 +1,9 @@
 // The jigsaw start rule counts boxes that only share an edge as overlapping.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "assets/check_jigsaw.h"
 #include "pack_fixture.h"
 
@@ -54,6 +57,50 @@ TEST(JigsawStartRule, APartBuriedUnderAHigherPartIsReported) {
   const auto found = testing::lines(out);
   EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const std::string& l) {
     return l.rfind("part-1.png: loose part at (443, 254) cannot be picked", 0) == 0;
+  })) << ::testing::PrintToString(found);
+}
+
+// The pictures of case 20's jigsaw with every pixel on a design cell that `torn` picks made
+// clear, in the full evidence and in the parts alike: a ragged edge the parts still match.
+PictureMap torn_case_20(const std::function<bool(int x, int y)>& torn) {
+  const JigsawContent& j = *case_content(20).jigsaw;
+  PictureMap pictures;
+  auto clear = [&](const std::string& file, engine::Point centre) {
+    Image img = testing::read_picture(testing::generated_pack() / file);
+    const int x0 = int(std::floor(centre.x - img.width / 2.0f));
+    const int y_top = int(std::floor(centre.y + img.height / 2.0f));
+    for (int row = 0; row < img.height; ++row) {
+      for (int col = 0; col < img.width; ++col) {
+        if (torn(x0 + col, y_top - 1 - row)) img.set(col, row, Colour{0, 0, 0, 0});
+      }
+    }
+    pictures[file] = img;
+  };
+  for (int k = 0; k < 5; ++k) clear(j.parts[k], j.targets[k]);
+  clear(j.full_evidence, j.board_point);
+  pictures[j.board] = testing::read_picture(testing::generated_pack() / j.board);
+  return pictures;
+}
+
+// Clear pixels of the full evidence are not evidence: parts need not cover them, and a
+// part that shows something there lies outside the picture.
+TEST(JigsawTilingRule, TheFullEvidencesClearPixelsAreNotEvidence) {
+  const CaseContent& c = case_content(20);
+  const JigsawContent& j = *c.jigsaw;
+  // A torn corner at the top left of the evidence, which spans cells 412..612 x 284..484.
+  auto corner = [](int x, int y) { return (x - 412) + (484 - y) < 30; };
+  PictureMap pictures = torn_case_20(corner);
+  std::vector<Shortfall> out;
+  check_jigsaw(pictures, c, out);
+  EXPECT_EQ(testing::lines(out), std::vector<std::string>{});
+
+  // Part 1 (top left) keeps its pixels on the torn corner: they lie outside the picture.
+  pictures[j.parts[0]] = testing::read_picture(testing::generated_pack() / j.parts[0]);
+  out.clear();
+  check_jigsaw(pictures, c, out);
+  const auto found = testing::lines(out);
+  EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const std::string& l) {
+    return l.rfind(j.parts[0] + ": ", 0) == 0 && l.find("lie outside") != std::string::npos;
   })) << ::testing::PrintToString(found);
 }
 
