@@ -105,6 +105,46 @@ void BM_TitleScreenDrawOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_TitleScreenDrawOnly)->Unit(benchmark::kMillisecond);
 
+// Taps the centre of the running layer's child of that name (design space = frame here).
+void tap_node(const char* name) {
+  for (const auto& child : engine::Director::get().running_layer()->children()) {
+    if (child->name() != name) continue;
+    const int id = 0;
+    const float x = child->position().x, y = 768 - child->position().y;
+    casebook::touches_began(1, &id, &x, &y);
+    casebook::touches_ended(1, &id, &x, &y);
+    return;
+  }
+}
+
+// Case 1 with its particle effects alive (a found item's burst and a hint's stars): the
+// renderer's time, draw calls and allocations for a frame of that tree.
+void BM_CaseSceneWithEffectsDrawOnly(benchmark::State& state) {
+  Gl& g = gl();
+  if (!g.renderer) {
+    state.SkipWithError(("no offscreen GL ES 2 context: " + g.error).c_str());
+    return;
+  }
+  auto& director = engine::Director::get();
+  director.replace_scene(casebook::case_scene(1));
+  for (int i = 0; i < 60; ++i) casebook::frame_with_delta(1.0 / 60);
+  tap_node("clue_sprite_1");
+  tap_node("hint_button");
+  for (int i = 0; i < 15; ++i) casebook::frame_with_delta(1.0 / 60);
+  engine::Scene& scene = *director.running_scene();
+  g.renderer->draw(scene, engine::Director::shared_view());  // uploads any new text
+  const std::size_t before = allocations.load();
+  for (auto _ : state) {
+    g.renderer->draw(scene, engine::Director::shared_view());
+    glFinish();
+  }
+  state.counters["allocations_per_frame"] =
+      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+  state.counters["draw_calls"] = static_cast<double>(g.renderer->draw_calls());
+  state.counters["quads"] = static_cast<double>(g.renderer->quads());
+}
+BENCHMARK(BM_CaseSceneWithEffectsDrawOnly)->Unit(benchmark::kMillisecond);
+
 void BM_CaseSceneFrame(benchmark::State& state) {
   const int number = static_cast<int>(state.range(0));
   frames_of(state, [number] { return casebook::case_scene(number); });
