@@ -1,7 +1,10 @@
 // A new GL surface: the renderer, the texture cache, labels and particle effects rebuild
 // their GL objects in the new context, and the frame looks as before.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "app/entry.h"
 #include "engine/director.h"
@@ -15,6 +18,24 @@ namespace render_test {
 namespace {
 
 using RecoveryTest = GlTest;
+
+// The file's bytes in base64, as a particle definition embeds its image.
+std::string base64_of_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::uint32_t v = static_cast<std::uint8_t>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) v |= static_cast<std::uint8_t>(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) v |= static_cast<std::uint8_t>(bytes[i + 2]);
+    out += digits[(v >> 18) & 63];
+    out += digits[(v >> 12) & 63];
+    out += i + 1 < bytes.size() ? digits[(v >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? digits[v & 63] : '=';
+  }
+  return out;
+}
 
 TEST_F(RecoveryTest, ANewSurfaceDrawsTheSameFrame) {
   write_png(folder_ + "/stripes.png", 32, 32,
@@ -30,6 +51,18 @@ TEST_F(RecoveryTest, ANewSurfaceDrawsTheSameFrame) {
 <key>startParticleSize</key><real>4</real>
 <key>textureFileName</key><string>dot.png</string>
 </dict></plist>)");
+  // An effect whose image is embedded in its definition, not in the texture cache.
+  solid_png("embedded.png", 4, 4, 0x40ff40ff);
+  write_text(folder_ + "/embedded.plist", R"(<plist version="1.0"><dict>
+<key>maxParticles</key><real>20</real>
+<key>particleLifespan</key><real>5</real>
+<key>sourcePositionVariancex</key><real>8</real>
+<key>sourcePositionVariancey</key><real>8</real>
+<key>startParticleSize</key><real>4</real>
+<key>textureImageData</key><string>)" + base64_of_file(folder_ + "/embedded.png") +
+                                              R"(</string>
+</dict></plist>)");
+  std::filesystem::remove(folder_ + "/embedded.png");
   MAKE_CONTEXT(96, 64);
   auto& director = engine::Director::get();
   view_.set_frame_size({96, 64});
@@ -47,10 +80,22 @@ TEST_F(RecoveryTest, ANewSurfaceDrawsTheSameFrame) {
   burst->set_position({70, 14});
   burst->update(2.0);
   scene.add_child(std::move(burst));
+  auto embedded = engine::ParticleSystem::create("embedded.plist");
+  ASSERT_TRUE(embedded->texture());
+  embedded->set_position({20, 50});
+  embedded->update(2.0);
+  scene.add_child(std::move(embedded));
 
   const Frame before = draw(scene, {96, 64});
   ASSERT_EQ(before.at(16, 32), Rgb(255, 128, 0));
   ASSERT_GT(before.lit_pixels(), 32 * 32 + 20);
+  int green = 0;  // the embedded image's colour, only that effect has it
+  for (int y = 0; y < before.height; ++y)
+    for (int x = 0; x < before.width; ++x) {
+      const Rgb p = before.at(x, y);
+      green += p.g > 100 && p.g > p.r + 60 && p.g > p.b + 60 ? 1 : 0;
+    }
+  ASSERT_GT(green, 20);
 
   // The old context goes, a new one comes, and the host reports the new surface.
   std::string error;
@@ -63,7 +108,7 @@ TEST_F(RecoveryTest, ANewSurfaceDrawsTheSameFrame) {
 
   const Frame after = draw(scene, {96, 64});
   EXPECT_EQ(after.pixels, before.pixels);
-  EXPECT_EQ(renderer_->draw_calls(), 3u);
+  EXPECT_EQ(renderer_->draw_calls(), 4u);
   director.set_renderer(nullptr);
   director.set_view(nullptr);
 }
