@@ -34,8 +34,9 @@ struct FileScan {
 // are not a PNG picture.
 std::optional<Image> decode_png(const std::vector<std::uint8_t>& bytes, bool keep_pixels = true);
 
-// Checks that every manifest file exists under `dir` and is a genuine file of its kind.
-// Reads only manifest names joined to `dir`, and particle textures with plain file names.
+// Checks that every manifest file the game names exists under `dir` and is a genuine file of
+// its kind, and that each particle definition's texture does. Reads only manifest names
+// joined to `dir`, and particle textures with plain file names.
 FileScan check_files(const std::filesystem::path& dir);
 
 // Appends a shortfall for every layout rule the pictures break. Rules that need a picture

@@ -198,7 +198,10 @@ EntryResult check_entry(const fs::path& dir, const Entry& e) {
 
 FileScan check_files(const fs::path& dir) {
   if (TTF_WasInit() == 0) TTF_Init();
-  const std::vector<Entry>& entries = manifest();
+  std::vector<Entry> entries;
+  for (const Entry& e : manifest()) {
+    if (named_by_game(e)) entries.push_back(e);
+  }
   std::vector<EntryResult> results(entries.size());
   std::atomic<std::size_t> next{0};
   auto work = [&] {

@@ -68,7 +68,13 @@ const std::vector<Entry>& manifest();
 // The entry of `file`, or null when the manifest does not name it.
 const Entry* find_entry(std::string_view file);
 
-// Texture files of the two particle definitions.
+// True for files the game asks for by name. A particle texture is named by the pack's own
+// particle definition instead, so another pack may call it anything.
+inline bool named_by_game(const Entry& e) {
+  return e.role != Role::particle_texture;
+}
+
+// Texture files of the two particle definitions of the placeholder pack.
 inline constexpr const char* kBurstTexture = "particle-burst.png";
 inline constexpr const char* kStarTexture = "particle-star.png";
 

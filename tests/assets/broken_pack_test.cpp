@@ -1,7 +1,9 @@
 // Copies of the generated pack broken one way each: the check names the file and the rule.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "assets/generate.h"
 #include "pack_fixture.h"
@@ -145,6 +147,23 @@ const Breakage kBreakages[] = {
 
 INSTANTIATE_TEST_SUITE_P(Check, BrokenPack, ::testing::ValuesIn(kBreakages),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A pack's particle definitions may name textures of their own: the placeholder pack's
+// texture names are its own choice, not names the game asks for.
+TEST(BrokenPackCheck, ParticleTexturesAreTheOnesThePackNames) {
+  const fs::path dir = testing::copy_of_pack("own_textures");
+  for (const char* plist : {"objfind3.plist", "sine_star.plist"}) {
+    std::ifstream in(dir / plist);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string from = "<string>particle-", to = "<string>fx-";
+    ASSERT_NE(text.find(from), std::string::npos) << plist;
+    text.replace(text.find(from), from.size(), to);
+    write_text(dir / plist, text);
+  }
+  fs::rename(dir / "particle-burst.png", dir / "fx-burst.png");
+  fs::rename(dir / "particle-star.png", dir / "fx-star.png");
+  EXPECT_EQ(testing::lines(check_pack(dir).shortfalls), std::vector<std::string>{});
+}
 
 TEST(BrokenPackCheck, ReportsEveryShortfallOfACopyBrokenManyWays) {
   const fs::path dir = testing::copy_of_pack("many_ways");

@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <pugixml.hpp>
@@ -26,7 +27,8 @@ std::vector<std::uint8_t> bytes_of(const fs::path& file) {
 
 TEST(GeneratedPack, PassesTheCheck) {
   const CheckResult result = check_pack(generated_pack());
-  EXPECT_EQ(result.files_checked, int(manifest().size()));
+  EXPECT_EQ(result.files_checked,
+            std::count_if(manifest().begin(), manifest().end(), named_by_game));
   EXPECT_TRUE(result.shortfalls.empty())
       << ::testing::PrintToString(testing::lines(result.shortfalls));
 }
