@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/backends/gles2/offscreen_context.h"
 #include "tests/render/gl_fixture.h"
@@ -40,13 +41,14 @@ class SimShotTest : public ::testing::Test {
               [](int, int) { return 0x0000ffffu; });
   }
 
-  // Runs the sim on a script in the test folder, with extra environment settings.
-  SimRun sim(const std::string& script, const std::string& env = "") {
+  // Runs the sim on a script in the test folder, with extra environment settings; the
+  // test folder is the asset pack unless `args` say otherwise.
+  SimRun sim(const std::string& script, const std::string& env = "", const std::string& args = "") {
     write_text((dir_ / "script").string(), script);
     const std::string d = dir_.string();
-    const std::string command = "cd '" + d + "' && env " + env +
-                                " '" CASEBOOK_SIM_PATH "' --assets '" + d +
-                                "' --size 320 240 script > out 2> err";
+    const std::string options = args.empty() ? "--assets '" + d + "' --size 320 240" : args;
+    const std::string command = "cd '" + d + "' && env " + env + " '" CASEBOOK_SIM_PATH "' " +
+                                options + " script > out 2> err";
     SimRun r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -86,6 +88,78 @@ TEST_F(SimShotTest, ShotsHaveTheSurfaceSizeAndLeaveTheRunUnchanged) {
       EXPECT_EQ(Rgb(p[0], p[1], p[2]), kBlue) << e.file << " at " << x << ", " << y;
     }
     SDL_FreeSurface(rgba);
+  }
+}
+
+// A shot read back as RGB, top row first.
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<Rgb> pixels;
+  const Rgb& at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * w + x]; }
+};
+
+Picture read_picture(const std::string& path) {
+  Picture p;
+  SDL_Surface* png = IMG_Load(path.c_str());
+  if (!png) return p;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(png);
+  p.w = rgba->w;
+  p.h = rgba->h;
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x) {
+      const auto* c = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+      p.pixels.push_back({c[0], c[1], c[2]});
+    }
+  SDL_FreeSurface(rgba);
+  return p;
+}
+
+// Mean difference per channel between a picture of any size and the 1024 x 768 reference,
+// each sample taken at the same fraction of width and height.
+double stretched_difference(const Picture& p, const Picture& reference) {
+  double sum = 0;
+  int samples = 0;
+  for (int y = 0; y < reference.h; y += 4)
+    for (int x = 0; x < reference.w; x += 4) {
+      const Rgb a = p.at(x * p.w / reference.w, y * p.h / reference.h), b = reference.at(x, y);
+      sum += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+      samples += 3;
+    }
+  return sum / samples;
+}
+
+TEST_F(SimShotTest, ACaseOnNewSurfacesOfOtherShapesIsTheSamePictureStretched) {
+  std::string error;
+  if (!engine::OffscreenContext::create(8, 8, error))
+    GTEST_SKIP() << "no offscreen GL ES 2 context can be made here: " << error;
+  // The built-in pack; a found item's burst, the countdown and hint labels on screen.
+  const SimRun run =
+      sim("wait 1\ntap 696 323\nwait 0.5\ntap 512 384\nwait 1\ntap 333 254\nwait 0.2\n"
+          "shot a.png\nsurface 640 480\nshot b.png\nsurface 1280 720\nshot c.png\n"
+          "surface 1024 768\nshot d.png\ndump\n",
+          "", "--size 1024 768");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_NE(run.out.find("\"scene\":\"level_1\""), std::string::npos) << run.out;
+  const Picture first = read_picture((dir_ / "a.png").string());
+  ASSERT_EQ(first.w, 1024);
+  ASSERT_EQ(first.h, 768);
+  // Back on the first size, every texture, text and particle image came back as it was.
+  const Picture last = read_picture((dir_ / "d.png").string());
+  EXPECT_TRUE(last.pixels == first.pixels);
+
+  for (const char* file : {"b.png", "c.png"}) {
+    const Picture p = read_picture((dir_ / file).string());
+    ASSERT_FALSE(p.pixels.empty()) << file;
+    // No bars: the frame's edges are the scene's, never the black the frame is cleared to.
+    int black_edge = 0;
+    for (int x = 0; x < p.w; ++x)
+      black_edge += (p.at(x, 0) == kBlack) + (p.at(x, p.h - 1) == kBlack);
+    for (int y = 0; y < p.h; ++y)
+      black_edge += (p.at(0, y) == kBlack) + (p.at(p.w - 1, y) == kBlack);
+    EXPECT_EQ(black_edge, 0) << file;
+    // Nothing cut off: the same picture as the reference, only stretched.
+    EXPECT_LT(stretched_difference(p, first), 6.0) << file;
   }
 }
 
