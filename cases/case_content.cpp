@@ -115,6 +115,17 @@ constexpr std::array<SettingsRow, 20> kSettings{{
     {19, {1.0, 1.2, true, 0.2, true, false}},  {20, {1.0, 1.2, false, 0.3, true, false}},
 }};
 
+// True when row k of `table` is case k + 1's: rows are looked up by case number.
+template <typename Row, std::size_t N>
+constexpr bool numbered_in_order(const std::array<Row, N>& table) {
+  for (std::size_t k = 0; k < N; ++k) {
+    if (table[k].number != int(k) + 1) return false;
+  }
+  return true;
+}
+static_assert(numbered_in_order(kRooms) && numbered_in_order(kIcons) &&
+              numbered_in_order(kSuspects) && numbered_in_order(kSettings));
+
 // Jigsaw places and loose start points of parts 1..5.
 constexpr std::array<Point, 5> kJigsaw15Targets{
     {P{452, 440}, P{438, 385}, P{521, 442}, P{563, 380}, P{611, 413}}};
