@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Plays the desktop game as a user would, inside an X server of its own (run by xvfb-run):
+# waits for the window, takes a screenshot after 2 s, taps Play, goes back, takes another
+# screenshot 2 s later and goes back again.
+# Usage: play_under_xvfb.sh CASEBOOK OUTDIR. Leaves out.txt, err.txt, status (the game's exit
+# status) and the screenshots in OUTDIR.
+set -u
+game=$1
+out=$2
+cd "$out" || exit 2
+SDL_AUDIODRIVER=dummy "$game" > out.txt 2> err.txt &
+pid=$!
+
+# Waits up to 20 s for a line in the game's output.
+wait_for() {
+  for _ in $(seq 200); do
+    grep -q "$1" out.txt && return 0
+    sleep 0.1
+  done
+  echo "no '$1' in the game's output" >> err.txt
+  return 1
+}
+
+win=$(timeout 20 xdotool search --sync --name '^Casebook$' | head -1)
+if [[ -n "$win" ]]; then
+  sleep 2
+  xdotool key --window "$win" F12
+  wait_for '^screenshot: ' &&
+    xdotool mousemove --window "$win" 696 445 click 1 &&
+    wait_for '^host: displayInterstitial' &&
+    sleep 0.5 &&
+    xdotool key --window "$win" Escape &&
+    sleep 2 &&
+    xdotool key --window "$win" F12 &&
+    wait_for 'casebook-shot-2.png' &&
+    xdotool key --window "$win" Escape
+fi
+# The game should now end by itself; it gets 20 s.
+for _ in $(seq 200); do
+  kill -0 "$pid" 2> /dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2> /dev/null; then
+  kill "$pid"
+  wait "$pid"
+  echo "still running after the last back key" > status
+else
+  wait "$pid"
+  echo $? > status
+fi
