@@ -90,5 +90,42 @@ TEST_F(TextParticlesTest, ParticlesDrawAroundTheirEmitterWithTheirBlend) {
   EXPECT_EQ(f.at(100, 100), kRed);
 }
 
+TEST_F(TextParticlesTest, TransparentPartsOfAParticleImageShowNothingWhateverTheBlend) {
+  // Images are not premultiplied: a source factor of one must still weigh colour by alpha.
+  write_png(folder_ + "/ghost.png", 8, 8, [](int, int) { return 0xffffff00u; });
+  solid_png("red.png", 64, 64, 0xff0000ff);
+  struct Case {
+    int source, destination;
+  } cases[] = {{770, 771}, {770, 1}, {1, 771}, {1, 1}};
+  MAKE_CONTEXT(64, 64);
+  for (const Case& c : cases) {
+    const std::string file =
+        "ghost-" + std::to_string(c.source) + "-" + std::to_string(c.destination) + ".plist";
+    write_text(folder_ + "/" + file, R"(<plist version="1.0"><dict>
+<key>maxParticles</key><real>20</real>
+<key>particleLifespan</key><real>5</real>
+<key>sourcePositionVariancex</key><real>16</real>
+<key>sourcePositionVariancey</key><real>16</real>
+<key>startParticleSize</key><real>16</real>
+<key>blendFuncSource</key><integer>)" + std::to_string(c.source) +
+                                         R"(</integer>
+<key>blendFuncDestination</key><integer>)" +
+                                         std::to_string(c.destination) +
+                                         R"(</integer>
+<key>textureFileName</key><string>ghost.png</string>
+</dict></plist>)");
+    engine::Scene scene;
+    auto bg = engine::Sprite::create("red.png");
+    bg->set_position({32, 32});
+    scene.add_child(std::move(bg));
+    auto* ghost = scene.add_child(engine::ParticleSystem::create(file));
+    ghost->set_position({32, 32});
+    ghost->update(1.0);
+    ASSERT_GT(ghost->particles().size(), 2u) << file;
+    const Frame f = draw(scene, {64, 64});
+    EXPECT_EQ(count(f, kRed, 0, 0, 64, 64).first, 64 * 64) << file;
+  }
+}
+
 }  // namespace
 }  // namespace render_test

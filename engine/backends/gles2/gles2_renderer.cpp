@@ -198,7 +198,11 @@ void Gles2Renderer::add_particles(ParticleSystem& system, const Affine& parent) 
                           texture->file == system.definition().texture_file;
   const unsigned name = textures_.name_for(texture, from_cache);
   if (name == 0) return;
-  const BatchKey key{name, system.definition().blend_source, system.definition().blend_destination};
+  // Images are never premultiplied: a source factor of one would add the colour of
+  // transparent pixels and ignore the particles' fading, so alpha weighs the colour instead.
+  const int source =
+      system.definition().blend_source == GL_ONE ? kSourceAlpha : system.definition().blend_source;
+  const BatchKey key{name, source, system.definition().blend_destination};
   const Color3 tint = system.color();
   for (const Particle& p : system.particles()) {
     const float half = p.size * 0.5f;
