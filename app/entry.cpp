@@ -29,6 +29,11 @@ void surface_created(int width, int height) {
   director.set_default_gl_values();
 }
 
+void surface_changed(int width, int height) {
+  engine::Director::shared_view().set_frame_size(
+      {static_cast<float>(width), static_cast<float>(height)});
+}
+
 void touches_began(int count, const int ids[], const float xs[], const float ys[]) {
   engine::Director::get().touches_began(count, ids, xs, ys);
 }

@@ -8,6 +8,10 @@ namespace casebook {
 // The first call starts the game; later calls only restore the engine's GL resources.
 void surface_created(int width, int height);
 
+// The surface kept its GL context but changed size (rotation, a resized window): the design
+// space is stretched over the new frame and touches map onto it.
+void surface_changed(int width, int height);
+
 // Touch phases. Each call delivers one set of touches: ids and positions in frame pixels,
 // origin at the top left, y downwards.
 void touches_began(int count, const int ids[], const float xs[], const float ys[]);

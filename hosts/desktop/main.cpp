@@ -38,8 +38,7 @@ struct Host {
     window.window_size(ww, wh);
     window.drawable_size(drawable_w, drawable_h);
     input.set_sizes(ww, wh, drawable_w, drawable_h);
-    engine::Director::shared_view().set_frame_size(
-        {static_cast<float>(drawable_w), static_cast<float>(drawable_h)});
+    casebook::surface_changed(drawable_w, drawable_h);
   }
 
   // A fresh GL context: the renderer's objects are gone, the library restores them.

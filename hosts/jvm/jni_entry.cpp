@@ -6,9 +6,21 @@
 #include <utility>
 #include <vector>
 
+#include <memory>
+
 #include "app/entry.h"
 #include "engine/asset_root.h"
 #include "engine/jni_support.h"
+
+#if defined(CASEBOOK_JNI_BACKENDS)
+#include <EGL/egl.h>
+
+#include "engine/audio.h"
+#include "engine/backends/gles2/gles2_renderer.h"
+#include "engine/backends/sdl/sdl_mixer_audio.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#endif
 
 static_assert(sizeof(jint) == sizeof(int) && sizeof(jfloat) == sizeof(float));
 
@@ -38,6 +50,35 @@ Touches read_touches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys)
   env->GetFloatArrayRegion(ys, 0, count, touches.ys.data());
   return touches;
 }
+
+#if defined(CASEBOOK_JNI_BACKENDS)
+// The renderer drawing into the GL context the host's renderer thread has current. Made on the
+// first surface that has a context; later surfaces rebuild its GL objects through the entry
+// point's recovery steps.
+std::unique_ptr<engine::Gles2Renderer>& renderer() {
+  static auto* r = new std::unique_ptr<engine::Gles2Renderer>;
+  return *r;
+}
+
+// Gives the game its sound and, where the host made a GL context current, its renderer.
+void install_backends() {
+  static bool audio_installed = false;
+  if (!audio_installed) {
+    engine::set_audio_engine(std::make_unique<engine::SdlMixerAudio>());
+    audio_installed = true;
+  }
+  if (renderer() || eglGetCurrentContext() == EGL_NO_CONTEXT) return;
+  auto r = std::make_unique<engine::Gles2Renderer>();
+  if (!r->ok()) {
+    engine::log("warning: no renderer: %s", r->error().c_str());
+    return;
+  }
+  renderer() = std::move(r);
+  engine::Director::get().set_renderer(renderer().get());
+}
+#else
+void install_backends() {}
+#endif
 
 using TouchEntry = void (*)(int, const int[], const float[], const float[]);
 
@@ -73,7 +114,14 @@ JNIEXPORT void JNICALL Java_org_casebook_CasebookRenderer_setAssetRoot(JNIEnv* e
 // The renderer's GL surface was created (first time: the game starts).
 JNIEXPORT void JNICALL Java_org_casebook_CasebookRenderer_surfaceCreated(JNIEnv*, jclass,
                                                                          jint width, jint height) {
+  install_backends();
   casebook::surface_created(width, height);
+}
+
+// The surface changed size and kept its GL context.
+JNIEXPORT void JNICALL Java_org_casebook_CasebookRenderer_surfaceChanged(JNIEnv*, jclass,
+                                                                         jint width, jint height) {
+  casebook::surface_changed(width, height);
 }
 
 // Touches went down (ids, positions in frame pixels, origin top left).

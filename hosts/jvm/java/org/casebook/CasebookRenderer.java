@@ -13,6 +13,9 @@ public final class CasebookRenderer {
   /** The GL surface was created with this size in pixels; the first call starts the game. */
   public static native void surfaceCreated(int width, int height);
 
+  /** The surface changed size and kept its GL context (rotation, a resized window). */
+  public static native void surfaceChanged(int width, int height);
+
   /** Touches went down: one id and position per touch. */
   public static native void touchesBegan(int[] ids, float[] xs, float[] ys);
 
