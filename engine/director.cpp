@@ -77,7 +77,8 @@ void Director::main_loop(double dt) {
   ++frames_;
   total_time_ += dt;
   if (running_) {
-    std::vector<Node*> nodes;
+    std::vector<Node*>& nodes = frame_nodes_;  // reused: no allocation in steady frames
+    nodes.clear();
     running_->collect_subtree(nodes);
     for (Node* n : nodes) n->step_actions(dt);
     for (Node* n : nodes) n->step_timers(dt);

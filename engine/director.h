@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/geometry.h"
 #include "engine/layer.h"
@@ -102,6 +103,7 @@ class Director {
   std::uint64_t frames_ = 0;
   double total_time_ = 0;
   std::function<void(Scene&)> scene_listener_;
+  std::vector<Node*> frame_nodes_;
 };
 
 }  // namespace engine

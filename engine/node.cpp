@@ -14,15 +14,18 @@ void Node::adopt(std::unique_ptr<Node> child, int z) {
   child->z_order_ = z;
   child->arrival_ = next_arrival_++;
   children_.push_back(std::move(child));
+  draw_order_stale_ = true;
 }
 
-std::vector<Node*> Node::children_in_draw_order() const {
-  std::vector<Node*> out;
-  out.reserve(children_.size());
-  for (const auto& c : children_) out.push_back(c.get());
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Node* a, const Node* b) { return a->z_order_ < b->z_order_; });
-  return out;
+const std::vector<Node*>& Node::children_in_draw_order() const {
+  if (draw_order_stale_) {
+    draw_order_.clear();
+    for (const auto& c : children_) draw_order_.push_back(c.get());
+    std::stable_sort(draw_order_.begin(), draw_order_.end(),
+                     [](const Node* a, const Node* b) { return a->z_order_ < b->z_order_; });
+    draw_order_stale_ = false;
+  }
+  return draw_order_;
 }
 
 Point Node::to_parent(Point local) const {

@@ -40,7 +40,7 @@ class Node {
   Node* parent() const { return parent_; }
   const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
   // Children sorted by rising z-order, then by arrival order.
-  std::vector<Node*> children_in_draw_order() const;
+  const std::vector<Node*>& children_in_draw_order() const;
 
   // The role name used by tools and tests.
   const std::string& name() const { return name_; }
@@ -109,6 +109,9 @@ class Node {
 
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
+  // The children sorted for drawing; rebuilt after a child is added.
+  mutable std::vector<Node*> draw_order_;
+  mutable bool draw_order_stale_ = false;
   std::uint64_t next_arrival_ = 0;
 
   std::string name_;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/asset_root.h"
@@ -53,9 +54,12 @@ bool TextureCache::decode(Texture& t) {
 
 std::shared_ptr<Texture> TextureCache::load(std::string_view file) {
   std::string key(file);
-  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+  if (auto it = textures_.find(key); it != textures_.end()) {
+    if (auto live = it->second.lock()) return live;
+  }
   if (failed_.contains(key)) return nullptr;
-  requested_.push_back(key);
+  if (std::find(requested_.begin(), requested_.end(), key) == requested_.end())
+    requested_.push_back(key);
   auto t = std::make_shared<Texture>();
   t->file = key;
   if (!decode(*t)) {
@@ -69,7 +73,14 @@ std::shared_ptr<Texture> TextureCache::load(std::string_view file) {
 
 void TextureCache::reload_all() {
   ++reloads_;
-  for (auto& [name, t] : textures_) decode(*t);
+  std::erase_if(textures_, [](const auto& entry) { return entry.second.expired(); });
+  for (auto& [name, weak] : textures_)
+    if (auto t = weak.lock()) decode(*t);
+}
+
+std::size_t TextureCache::live_count() const {
+  return static_cast<std::size_t>(std::count_if(
+      textures_.begin(), textures_.end(), [](const auto& e) { return !e.second.expired(); }));
 }
 
 void TextureCache::clear() {

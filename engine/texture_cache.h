@@ -27,9 +27,10 @@ class TextureCache {
   static TextureCache& get();
 
   // The image of that file; null (and one warning log line per file) when it is missing
-  // or unreadable.
+  // or unreadable. The cache keeps an image while a sprite or effect holds it: a scene's
+  // images are freed with the scene unless the next one uses them too.
   std::shared_ptr<Texture> load(std::string_view file);
-  // Decodes every cached image again (after a new GL surface).
+  // Decodes every image in use again (after a new GL surface).
   void reload_all();
   // Whether decoded pixels are kept for a renderer to upload (off when headless).
   void set_keep_pixels(bool keep) { keep_pixels_ = keep; }
@@ -39,11 +40,13 @@ class TextureCache {
   std::size_t reload_count() const { return reloads_; }
   // Forgets everything (tests).
   void clear();
+  // Images in use now.
+  std::size_t live_count() const;
 
  private:
   bool decode(Texture& t);
 
-  std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
+  std::unordered_map<std::string, std::weak_ptr<Texture>> textures_;
   std::unordered_map<std::string, bool> failed_;
   std::vector<std::string> requested_;
   bool keep_pixels_ = false;

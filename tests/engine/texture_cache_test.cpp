@@ -96,3 +96,27 @@ TEST(AssetPath, StaysInsideTheRoot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextureCacheLifetime, AnImageLivesWhileASpriteHoldsIt) {
+  const std::string folder = fixtures::make_folder("lifetime");
+  fixtures::write_png(folder + "/room.png", 64, 48);
+  engine::set_asset_root(folder);
+  auto& cache = engine::TextureCache::get();
+  cache.clear();
+  {
+    auto a = engine::Sprite::create("room.png");
+    auto b = engine::Sprite::create("room.png");
+    EXPECT_EQ(a->texture(), b->texture());
+    EXPECT_EQ(cache.live_count(), 1u);
+  }
+  EXPECT_EQ(cache.live_count(), 0u) << "freed with the last sprite that showed it";
+  auto again = engine::Sprite::create("room.png");
+  ASSERT_NE(again->texture(), nullptr);
+  EXPECT_EQ(again->content_size(), (engine::Size{64, 48}));
+  EXPECT_EQ(cache.requested_files(), (std::vector<std::string>{"room.png"}));
+  cache.clear();
+}
+
+}  // namespace
