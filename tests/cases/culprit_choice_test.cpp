@@ -1,4 +1,4 @@
-// Case 1's other endings: the innocent suspect, both cards in one go, leaving mid-arrest.
+// Case 1's other endings: the innocent pick, both cards in one go, leaving mid-arrest.
 #include <gtest/gtest.h>
 
 #include "tests/cases/case_play.h"
@@ -9,11 +9,11 @@ namespace {
 using simtest::effects;
 using simtest::node;
 
-// Picking the innocent suspect loses the case without touching its progress flag, whatever
+// Picking the innocent person loses the case without touching its progress flag, whatever
 // an earlier visit left there.
-class InnocentSuspect : public ::testing::TestWithParam<int> {};
+class InnocentPick : public ::testing::TestWithParam<int> {};
 
-TEST_P(InnocentSuspect, FailsTwelveSecondsAfterTheTapFlagUntouched) {
+TEST_P(InnocentPick, FailsTwelveSecondsAfterTheTapFlagUntouched) {
   const int flag = GetParam();
   Script s;
   s.line("flag 1 " + std::to_string(flag)).open_case1();
@@ -60,7 +60,7 @@ TEST_P(InnocentSuspect, FailsTwelveSecondsAfterTheTapFlagUntouched) {
   EXPECT_EQ(p.at("20").at("flags")[0], flag);
 }
 
-INSTANTIATE_TEST_SUITE_P(EarlierFlag, InnocentSuspect, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(EarlierFlag, InnocentPick, ::testing::Values(1, 2));
 
 // The first card tapped is the player's one choice: a tap on the other card, in the same
 // moment or while it slides out, counts for nothing.
@@ -77,9 +77,9 @@ void PrintTo(const BothCards& c, std::ostream* os) {
   *os << c.name;
 }
 
-class OneSuspectPerCase : public ::testing::TestWithParam<BothCards> {};
+class OnePickPerCase : public ::testing::TestWithParam<BothCards> {};
 
-TEST_P(OneSuspectPerCase, SecondCardTapIsIgnored) {
+TEST_P(OnePickPerCase, SecondCardTapIsIgnored) {
   const BothCards& c = GetParam();
   Script s;
   s.open_case1();
@@ -117,7 +117,7 @@ TEST_P(OneSuspectPerCase, SecondCardTapIsIgnored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cards, OneSuspectPerCase,
+    Cards, OnePickPerCase,
     ::testing::Values(
         BothCards{"criminal_then_suspect", kLeftCard, 0, "suspect_card", kRightCard, true},
         BothCards{"suspect_then_criminal", kRightCard, 0, "criminal_card", kLeftCard, false},

@@ -1,5 +1,5 @@
-// The suspect phase: the switch from the room to the evidence card, the two suspects, the
-// magnifier's scan, the verdict stamps and the arrest.
+// Naming the culprit: the switch from the room to the evidence card, the two people's cards,
+// the magnifier's scan, the verdict stamps and the arrest.
 #include <vector>
 
 #include "cases/case_scene.h"
