@@ -122,6 +122,10 @@ class CaseScene : public Screen {
   void evidence_panel_tap();
   void criminal_card_tap();
   void suspect_card_tap();
+  // The common start of either card tap: both cards leave, the picked one's match panel, the
+  // scan panel, the match type and the magnifier come in, and the sweep is asked for.
+  void start_scan(engine::Node* picked, engine::Point picked_wing, engine::Node* other,
+                  engine::Point other_wing, engine::Node* match_panel);
   void arrest_tap();
   // True while neither suspect has been picked: one suspect per case.
   bool card_pickable() const { return criminal_picked == 0 && suspect_picked == 0; }

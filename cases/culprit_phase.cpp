@@ -69,17 +69,22 @@ void CaseScene::evidence_panel_tap() {
   slide(suspect_card, 0.5, at::kRightCard);
 }
 
+void CaseScene::start_scan(engine::Node* picked, Point picked_wing, engine::Node* other,
+                           Point other_wing, engine::Node* match_panel) {
+  slide(picked, 0.5, picked_wing);
+  slide(match_type_sprite, 0.5, at::kTopBanner);
+  slide(other, 0.5, other_wing);
+  slide(match_panel, 0.5, at::kLeftCard);
+  slide(scan_panel, 0.5, at::kRightCard);
+  slide(magnifier, 0.6, at::kMagnifierIn);
+  schedule_once("magnifire_scan", 1.0, [this] { magnifire_scan(); });
+}
+
 void CaseScene::criminal_card_tap() {
   if (!card_pickable() || !touched(criminal_card)) return;
   engine::audio().play_effect(sounds::kTap);
   criminal_picked = 1;
-  slide(criminal_card, 0.5, kLeftWing);
-  slide(match_type_sprite, 0.5, at::kTopBanner);
-  slide(suspect_card, 0.5, kRightWing);
-  slide(criminal_match_panel, 0.5, at::kLeftCard);
-  slide(scan_panel, 0.5, at::kRightCard);
-  slide(magnifier, 0.6, at::kMagnifierIn);
-  schedule_once("magnifire_scan", 1.0, [this] { magnifire_scan(); });
+  start_scan(criminal_card, kLeftWing, suspect_card, kRightWing, criminal_match_panel);
   if (content.settings.case16_variant) {
     // The criminal's card comes back as the stamp arrives, and the match panel leaves.
     slide_later(criminal_card, 9, 0.5, at::kLeftCard);
@@ -93,13 +98,7 @@ void CaseScene::suspect_card_tap() {
   if (!card_pickable() || !touched(suspect_card)) return;
   engine::audio().play_effect(sounds::kTap);
   suspect_picked = 1;
-  slide(suspect_card, 0.5, kRightWing);
-  slide(match_type_sprite, 0.5, at::kTopBanner);
-  slide(criminal_card, 0.5, kLeftWing);
-  slide(suspect_match_panel, 0.5, at::kLeftCard);
-  slide(scan_panel, 0.5, at::kRightCard);
-  slide(magnifier, 0.6, at::kMagnifierIn);
-  schedule_once("magnifire_scan", 1.0, [this] { magnifire_scan(); });
+  start_scan(suspect_card, kRightWing, criminal_card, kLeftWing, suspect_match_panel);
   schedule_once("level_casefailed", 12.0, [this] { level_casefailed(); });
   slide_later(no_match_stamp, 10, 0.3, at::kStamp);
   if (content.settings.case16_variant) slide_later(suspect_match_panel, 10, 0.3, kPanelGone);

@@ -4,12 +4,10 @@
 #include <cmath>
 
 #include "engine/node.h"
+#include "engine/time_epsilon.h"
 
 namespace engine {
 namespace {
-
-// Frame times are sums of 1/60; a step within this margin of the end counts as the end.
-constexpr double kTimeEpsilon = 1e-6;
 
 class MoveTo final : public IntervalAction {
  public:

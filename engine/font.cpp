@@ -2,12 +2,12 @@
 
 #include <SDL_ttf.h>
 
-#include <cstring>
 #include <map>
 #include <utility>
 
 #include "engine/asset_root.h"
 #include "engine/log.h"
+#include "engine/rgba_pixels.h"
 
 namespace engine {
 namespace {
@@ -58,18 +58,7 @@ TextImage render_text(std::string_view font_file, int size, std::string_view tex
   TTF_Font* f = font_for(font_file, size);
   if (!f || text.empty()) return image;
   SDL_Surface* s = TTF_RenderUTF8_Blended(f, std::string(text).c_str(), {255, 255, 255, 255});
-  if (!s) return image;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(s);
-  if (!rgba) return image;
-  image.width = rgba->w;
-  image.height = rgba->h;
-  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);
-  for (int row = 0; row < image.height; ++row)
-    std::memcpy(image.pixels.data() + static_cast<std::size_t>(row) * image.width * 4,
-                static_cast<const std::uint8_t*>(rgba->pixels) + row * rgba->pitch,
-                static_cast<std::size_t>(image.width) * 4);
-  SDL_FreeSurface(rgba);
+  if (!take_rgba_pixels(s, image.width, image.height, &image.pixels)) return TextImage{};
   return image;
 }
 

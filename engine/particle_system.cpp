@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <numbers>
 #include <pugixml.hpp>
@@ -14,6 +13,7 @@
 #include "engine/asset_root.h"
 #include "engine/log.h"
 #include "engine/notifications.h"
+#include "engine/rgba_pixels.h"
 
 namespace engine {
 namespace {
@@ -72,21 +72,9 @@ std::string maybe_inflate(const std::string& in) {
 std::shared_ptr<Texture> texture_from_bytes(const std::string& bytes, const std::string& name) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return nullptr;
-  SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-  if (!loaded) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) return nullptr;
   auto t = std::make_shared<Texture>();
+  if (!take_rgba_pixels(IMG_Load_RW(rw, 1), t->width, t->height, &t->pixels)) return nullptr;
   t->file = name;
-  t->width = rgba->w;
-  t->height = rgba->h;
-  t->pixels.resize(static_cast<std::size_t>(t->width) * t->height * 4);
-  for (int row = 0; row < t->height; ++row)
-    std::memcpy(t->pixels.data() + static_cast<std::size_t>(row) * t->width * 4,
-                static_cast<const std::uint8_t*>(rgba->pixels) + row * rgba->pitch,
-                static_cast<std::size_t>(t->width) * 4);
-  SDL_FreeSurface(rgba);
   t->generation = 1;
   return t;
 }

@@ -1,38 +1,19 @@
 #include "engine/texture_cache.h"
 
-#include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/asset_root.h"
 #include "engine/log.h"
+#include "engine/rgba_pixels.h"
 
 namespace engine {
 
 bool decode_image(const std::string& path, int& width, int& height,
                   std::vector<std::uint8_t>* pixels) {
   if (path.empty()) return false;
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) return false;
-  SDL_Surface* rgba = loaded;
-  if (loaded->format->format != SDL_PIXELFORMAT_ABGR8888) {
-    rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return false;
-  }
-  width = rgba->w;
-  height = rgba->h;
-  if (pixels) {
-    pixels->resize(static_cast<std::size_t>(width) * height * 4);
-    for (int row = 0; row < height; ++row)
-      std::memcpy(pixels->data() + static_cast<std::size_t>(row) * width * 4,
-                  static_cast<const std::uint8_t*>(rgba->pixels) + row * rgba->pitch,
-                  static_cast<std::size_t>(width) * 4);
-  }
-  SDL_FreeSurface(rgba);
-  return true;
+  return take_rgba_pixels(IMG_Load(path.c_str()), width, height, pixels);
 }
 
 TextureCache& TextureCache::get() {
@@ -79,8 +60,8 @@ void TextureCache::reload_all() {
 }
 
 std::size_t TextureCache::live_count() const {
-  return static_cast<std::size_t>(std::count_if(
-      textures_.begin(), textures_.end(), [](const auto& e) { return !e.second.expired(); }));
+  return static_cast<std::size_t>(std::count_if(textures_.begin(), textures_.end(),
+                                                [](const auto& e) { return !e.second.expired(); }));
 }
 
 void TextureCache::clear() {

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/time_epsilon.h"
+
 namespace engine {
-namespace {
-constexpr double kTimeEpsilon = 1e-6;
-}
 
 Timers::Timer* Timers::find(std::string_view key) {
   for (auto& t : timers_)

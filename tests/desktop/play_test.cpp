@@ -1,7 +1,5 @@
 // The desktop game played in a window under Xvfb: the title shows, a click on Play opens the
 // case select screen, the back key returns to the title and there ends the game with status 0.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -11,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/texture_cache.h"
 
 namespace {
 
@@ -31,18 +31,10 @@ struct Picture {
 
 Picture read_picture(const fs::path& path) {
   Picture p;
-  SDL_Surface* png = IMG_Load(path.c_str());
-  if (!png) return p;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(png);
-  p.w = rgba->w;
-  p.h = rgba->h;
-  for (int y = 0; y < p.h; ++y)
-    for (int x = 0; x < p.w; ++x)
-      for (int c = 0; c < 3; ++c)
-        p.rgb.push_back(
-            static_cast<const std::uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4 + c]);
-  SDL_FreeSurface(rgba);
+  std::vector<std::uint8_t> rgba;
+  if (!engine::decode_image(path.string(), p.w, p.h, &rgba)) return Picture{};
+  for (std::size_t i = 0; i < rgba.size(); i += 4)
+    p.rgb.insert(p.rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
   return p;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/host_stand_in.h"
 #include "engine/jni_support.h"
 #include "tests/jvm/bridge_cases.h"
+#include "tests/jvm/embedded_vm.h"
 
 namespace {
 
@@ -201,20 +202,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--classpath=", 12) == 0) class_path = argv[i] + 12;
   }
-  std::string class_path_option = "-Djava.class.path=" + class_path;
-  JavaVMOption options[2] = {};
-  options[0].optionString = class_path_option.data();
-  options[1].optionString = const_cast<char*>("-Xcheck:jni");
-  JavaVMInitArgs vm_args{};
-  vm_args.version = JNI_VERSION_1_8;
-  vm_args.nOptions = 2;
-  vm_args.options = options;
-  vm_args.ignoreUnrecognized = JNI_FALSE;
-  JavaVM* vm = nullptr;
-  if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&g_env), &vm_args) != JNI_OK) {
-    std::fprintf(stderr, "could not create a Java VM\n");
-    return 1;
-  }
+  JavaVM* vm = jvmtest::create_embedded_vm(class_path, &g_env);
+  if (vm == nullptr) return 1;
   engine::jni::set_vm(vm);
   int result = RUN_ALL_TESTS();
   engine::jni::set_vm(nullptr);

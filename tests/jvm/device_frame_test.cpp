@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/backends/gles2/offscreen_context.h"
+#include "tests/jvm/embedded_vm.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ void drive(const std::vector<std::string>& commands) {
   jclass driver = g_env->FindClass("org/casebook/jvmhost/Driver");
   ASSERT_NE(driver, nullptr);
   jclass string_class = g_env->FindClass("java/lang/String");
-  jobjectArray args = g_env->NewObjectArray(static_cast<jsize>(commands.size() + 1),
-                                            string_class, nullptr);
+  jobjectArray args =
+      g_env->NewObjectArray(static_cast<jsize>(commands.size() + 1), string_class, nullptr);
   std::vector<std::string> all = {g_library};
   all.insert(all.end(), commands.begin(), commands.end());
   for (std::size_t i = 0; i < all.size(); ++i) {
@@ -36,8 +37,8 @@ void drive(const std::vector<std::string>& commands) {
     g_env->SetObjectArrayElement(args, static_cast<jsize>(i), s);
     g_env->DeleteLocalRef(s);
   }
-  g_env->CallStaticVoidMethod(driver, g_env->GetStaticMethodID(driver, "main", "([Ljava/lang/String;)V"),
-                              args);
+  g_env->CallStaticVoidMethod(
+      driver, g_env->GetStaticMethodID(driver, "main", "([Ljava/lang/String;)V"), args);
   if (g_env->ExceptionCheck()) {
     g_env->ExceptionDescribe();
     FAIL() << "the driver threw";
@@ -61,8 +62,8 @@ TEST(DeviceFrame, TheLibraryDrawsTheTitleIntoTheHostsContext) {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
 
-  drive({"assets", g_assets, "surface", std::to_string(kWidth), std::to_string(kHeight),
-         "frames", "3", "running"});
+  drive({"assets", g_assets, "surface", std::to_string(kWidth), std::to_string(kHeight), "frames",
+         "3", "running"});
 
   // The frame shows the title: many colours, and the Play button's green at its centre.
   std::vector<unsigned char> frame(static_cast<std::size_t>(kWidth) * kHeight * 4);
@@ -96,20 +97,8 @@ int main(int argc, char** argv) {
     if (std::strncmp(argv[i], "--library=", 10) == 0) g_library = argv[i] + 10;
     if (std::strncmp(argv[i], "--assets=", 9) == 0) g_assets = argv[i] + 9;
   }
-  std::string class_path_option = "-Djava.class.path=" + class_path;
-  JavaVMOption options[2] = {};
-  options[0].optionString = class_path_option.data();
-  options[1].optionString = const_cast<char*>("-Xcheck:jni");
-  JavaVMInitArgs vm_args{};
-  vm_args.version = JNI_VERSION_1_8;
-  vm_args.nOptions = 2;
-  vm_args.options = options;
-  vm_args.ignoreUnrecognized = JNI_FALSE;
-  JavaVM* vm = nullptr;
-  if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&g_env), &vm_args) != JNI_OK) {
-    std::fprintf(stderr, "could not create a Java VM\n");
-    return 1;
-  }
+  JavaVM* vm = jvmtest::create_embedded_vm(class_path, &g_env);
+  if (vm == nullptr) return 1;
   const int result = RUN_ALL_TESTS();
   vm->DestroyJavaVM();
   return result;

@@ -1,6 +1,4 @@
 // The sim's `shot`: PNGs of the surface's size, drawn offscreen, without changing the run.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "engine/backends/gles2/offscreen_context.h"
+#include "engine/texture_cache.h"
 #include "tests/render/gl_fixture.h"
 
 namespace render_test {
@@ -76,18 +75,16 @@ TEST_F(SimShotTest, ShotsHaveTheSurfaceSizeAndLeaveTheRunUnchanged) {
     int w, h;
   } expected[] = {{"first.png", 320, 240}, {"second.png", 200, 100}};
   for (const Expected& e : expected) {
-    SDL_Surface* png = IMG_Load((dir_ / e.file).string().c_str());
-    ASSERT_NE(png, nullptr) << e.file;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(png);
-    EXPECT_EQ(rgba->w, e.w) << e.file;
-    EXPECT_EQ(rgba->h, e.h) << e.file;
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    ASSERT_TRUE(engine::decode_image((dir_ / e.file).string(), w, h, &rgba)) << e.file;
+    EXPECT_EQ(w, e.w) << e.file;
+    EXPECT_EQ(h, e.h) << e.file;
     // The background reaches every edge of either surface.
-    for (auto [x, y] : {std::pair{0, 0}, {rgba->w - 1, rgba->h - 1}, {rgba->w / 2, 0}}) {
-      const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    for (auto [x, y] : {std::pair{0, 0}, {w - 1, h - 1}, {w / 2, 0}}) {
+      const std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(y) * w + x) * 4;
       EXPECT_EQ(Rgb(p[0], p[1], p[2]), kBlue) << e.file << " at " << x << ", " << y;
     }
-    SDL_FreeSurface(rgba);
   }
 }
 
@@ -100,18 +97,10 @@ struct Picture {
 
 Picture read_picture(const std::string& path) {
   Picture p;
-  SDL_Surface* png = IMG_Load(path.c_str());
-  if (!png) return p;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(png);
-  p.w = rgba->w;
-  p.h = rgba->h;
-  for (int y = 0; y < p.h; ++y)
-    for (int x = 0; x < p.w; ++x) {
-      const auto* c = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
-      p.pixels.push_back({c[0], c[1], c[2]});
-    }
-  SDL_FreeSurface(rgba);
+  std::vector<std::uint8_t> rgba;
+  if (!engine::decode_image(path, p.w, p.h, &rgba)) return Picture{};
+  for (std::size_t i = 0; i < rgba.size(); i += 4)
+    p.pixels.push_back({rgba[i], rgba[i + 1], rgba[i + 2]});
   return p;
 }
 
