@@ -96,23 +96,23 @@ constexpr std::array<SuspectRow, 20> kSuspects{{
 }};
 
 // Behaviour settings: tick interval, hint button factor, portrait at arrest, jail slide,
-// arrest sounds, case 16 variant.
+// arrest sounds. Case 16's own suspect phase is its class, level_16.
 struct SettingsRow {
   int number;
   CaseSettings settings;
 };
 
 constexpr std::array<SettingsRow, 20> kSettings{{
-    {1, {1.0, 1.0, false, 0.3, true, false}},  {2, {1.0, 1.0, false, 0.3, true, false}},
-    {3, {1.0, 1.0, false, 0.3, true, false}},  {4, {1.0, 1.0, true, 0.3, true, false}},
-    {5, {1.0, 1.0, true, 0.3, true, false}},   {6, {1.0, 1.0, false, 0.3, true, false}},
-    {7, {1.0, 1.0, false, 0.3, true, false}},  {8, {1.0, 1.0, false, 0.3, false, false}},
-    {9, {1.0, 1.0, false, 0.3, true, false}},  {10, {1.0, 1.0, true, 0.2, true, false}},
-    {11, {1.0, 1.0, false, 0.3, true, false}}, {12, {1.0, 1.0, false, 0.3, true, false}},
-    {13, {1.0, 1.0, false, 0.3, true, false}}, {14, {1.0, 1.0, false, 0.3, true, false}},
-    {15, {1.0, 1.0, false, 0.3, true, false}}, {16, {0.5, 1.2, false, 0.2, true, true}},
-    {17, {0.5, 1.2, false, 0.3, true, false}}, {18, {1.0, 1.2, true, 0.3, true, false}},
-    {19, {1.0, 1.2, true, 0.2, true, false}},  {20, {1.0, 1.2, false, 0.3, true, false}},
+    {1, {1.0, 1.0, false, 0.3, true}},  {2, {1.0, 1.0, false, 0.3, true}},
+    {3, {1.0, 1.0, false, 0.3, true}},  {4, {1.0, 1.0, true, 0.3, true}},
+    {5, {1.0, 1.0, true, 0.3, true}},   {6, {1.0, 1.0, false, 0.3, true}},
+    {7, {1.0, 1.0, false, 0.3, true}},  {8, {1.0, 1.0, false, 0.3, false}},
+    {9, {1.0, 1.0, false, 0.3, true}},  {10, {1.0, 1.0, true, 0.2, true}},
+    {11, {1.0, 1.0, false, 0.3, true}}, {12, {1.0, 1.0, false, 0.3, true}},
+    {13, {1.0, 1.0, false, 0.3, true}}, {14, {1.0, 1.0, false, 0.3, true}},
+    {15, {1.0, 1.0, false, 0.3, true}}, {16, {0.5, 1.2, false, 0.2, true}},
+    {17, {0.5, 1.2, false, 0.3, true}}, {18, {1.0, 1.2, true, 0.3, true}},
+    {19, {1.0, 1.2, true, 0.2, true}},  {20, {1.0, 1.2, false, 0.3, true}},
 }};
 
 // True when row k of `table` is case k + 1's: rows are looked up by case number.

@@ -82,7 +82,6 @@ struct CaseSettings {
   bool portrait_at_arrest = false;  // the criminal match panel takes the criminal card's image
   double jail_slide = 0.3;          // seconds the jail takes to drop at the arrest
   bool arrest_sounds = true;        // the arrest plays the jail sound and then the siren
-  bool case16_variant = false;      // the sideways scan and returning cards of case 16
 };
 
 // Case 9's camera step.

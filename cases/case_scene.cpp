@@ -132,7 +132,6 @@ void CaseScene::level_casesolved() {
   park(officer_sprite);
   park(jail_sprite);
   park(criminal_match_panel);
-  if (content.settings.case16_variant) park(criminal_card);
   set_at(solved_banner, at::kCentre);
   set_at(level_button, at::kLevelButton);
   progress = 2;

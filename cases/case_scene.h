@@ -126,6 +126,17 @@ class CaseScene : public Screen {
   // scan panel, the match type and the magnifier come in, and the sweep is asked for.
   void start_scan(engine::Node* picked, engine::Point picked_wing, engine::Node* other,
                   engine::Point other_wing, engine::Node* match_panel);
+
+  // The steps a case may do its own way; the standard ones are below.
+  // The magnifier's eight legs over the scan panel.
+  virtual const std::array<engine::Point, 8>& sweep_legs() const;
+  // After the criminal's scan has been asked for, before the verdict stamp starts.
+  virtual void criminal_scan_started() {}
+  // After the suspect's scan and its verdict have been started.
+  virtual void suspect_scan_started() {}
+  // The arrest's middle, once the scan's sprites are parked: the officer comes in (over the
+  // criminal's portrait where the row asks for it).
+  virtual void bring_officer();
   void arrest_tap();
   // True while neither suspect has been picked: one suspect per case.
   bool card_pickable() const { return criminal_picked == 0 && suspect_picked == 0; }

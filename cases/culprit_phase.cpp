@@ -21,17 +21,6 @@ constexpr std::array<Point, 8> kSweep{{{720, 500},
                                        {720, 255},
                                        {720, 500},
                                        {720, 300}}};
-// Case 16's sweep runs sideways.
-constexpr std::array<Point, 8> kSideSweep{{{720, 370},
-                                           {600, 370},
-                                           {800, 370},
-                                           {600, 370},
-                                           {800, 370},
-                                           {600, 370},
-                                           {800, 370},
-                                           {650, 370}}};
-// Where a match panel leaves to in case 16 once the verdict stamp comes.
-constexpr Point kPanelGone{-2000, 384};
 constexpr Point kLeftWing{left_wing_x, 384};
 constexpr Point kRightWing{right_wing_x, 384};
 
@@ -85,11 +74,7 @@ void CaseScene::criminal_card_tap() {
   engine::audio().play_effect(sounds::kTap);
   criminal_picked = 1;
   start_scan(criminal_card, kLeftWing, suspect_card, kRightWing, criminal_match_panel);
-  if (content.settings.case16_variant) {
-    // The criminal's card comes back as the stamp arrives, and the match panel leaves.
-    slide_later(criminal_card, 9, 0.5, at::kLeftCard);
-    slide_later(criminal_match_panel, 9, 0.3, kPanelGone);
-  }
+  criminal_scan_started();
   slide_later(match_found_stamp, 9, 0.3, at::kStamp);
   slide_later(arrest_button, 10, 0.3, at::kArrest);
 }
@@ -101,7 +86,7 @@ void CaseScene::suspect_card_tap() {
   start_scan(suspect_card, kRightWing, criminal_card, kLeftWing, suspect_match_panel);
   schedule_once("level_casefailed", 12.0, [this] { level_casefailed(); });
   slide_later(no_match_stamp, 10, 0.3, at::kStamp);
-  if (content.settings.case16_variant) slide_later(suspect_match_panel, 10, 0.3, kPanelGone);
+  suspect_scan_started();
 }
 
 void CaseScene::arrest_tap() {
@@ -112,13 +97,7 @@ void CaseScene::arrest_tap() {
   for (engine::Node* node : std::initializer_list<engine::Node*>{
            scan_panel, arrest_button, match_found_stamp, magnifier, match_type_sprite})
     park(node);
-  if (s.case16_variant) {
-    set_at(criminal_card, at::kLeftCard);
-    set_at(officer_sprite, at::kRightCard);
-  } else {
-    if (s.portrait_at_arrest) criminal_match_panel->set_image(content.criminal_card);
-    slide(officer_sprite, 0.3, at::kRightCard);
-  }
+  bring_officer();
   slide(jail_sprite, s.jail_slide, at::kLeftCard);
   if (s.arrest_sounds) {
     engine::audio().play_effect(sounds::kJail);
@@ -127,12 +106,20 @@ void CaseScene::arrest_tap() {
   schedule_once("level_casesolved", 3.0, [this] { level_casesolved(); });
 }
 
+void CaseScene::bring_officer() {
+  if (content.settings.portrait_at_arrest) criminal_match_panel->set_image(content.criminal_card);
+  slide(officer_sprite, 0.3, at::kRightCard);
+}
+
+const std::array<Point, 8>& CaseScene::sweep_legs() const {
+  return kSweep;
+}
+
 void CaseScene::magnifire_scan() {
   if (scan_started != 0) return;
   scan_started = 1;
-  const auto& legs = content.settings.case16_variant ? kSideSweep : kSweep;
   std::vector<std::unique_ptr<engine::Action>> steps;
-  for (Point leg : legs) steps.push_back(engine::move_to(0.8, design(leg)));
+  for (Point leg : sweep_legs()) steps.push_back(engine::move_to(0.8, design(leg)));
   steps.push_back(engine::scale_to(1, 1.2f));
   steps.push_back(engine::scale_to(1, 1.0f));
   magnifier->run_action(engine::sequence(std::move(steps)));

@@ -1,5 +1,6 @@
 // The standard cases: each one a class of its own name on the case scene shape, fed by its
-// content row. Adding a standard case is one more line below (and its stand-in removed).
+// content row. Adding a standard case is one more line below. Case 16 runs its own suspect
+// phase steps (cases/level_16.h).
 #pragma once
 
 #include <memory>
@@ -19,6 +20,21 @@ namespace casebook {
   };
 
 CASEBOOK_STANDARD_CASE(1)
+CASEBOOK_STANDARD_CASE(2)
+CASEBOOK_STANDARD_CASE(3)
+CASEBOOK_STANDARD_CASE(4)
+CASEBOOK_STANDARD_CASE(5)
+CASEBOOK_STANDARD_CASE(6)
+CASEBOOK_STANDARD_CASE(7)
+CASEBOOK_STANDARD_CASE(8)
+CASEBOOK_STANDARD_CASE(10)
+CASEBOOK_STANDARD_CASE(11)
+CASEBOOK_STANDARD_CASE(12)
+CASEBOOK_STANDARD_CASE(13)
+CASEBOOK_STANDARD_CASE(14)
+CASEBOOK_STANDARD_CASE(17)
+CASEBOOK_STANDARD_CASE(18)
+CASEBOOK_STANDARD_CASE(19)
 
 #undef CASEBOOK_STANDARD_CASE
 

@@ -72,7 +72,7 @@ TEST(CaseContent, EveryRowFileOfACaseCarriesItsOwnNumber) {
 TEST(CaseContent, SettingsSetTheRightCasesApart) {
   // Held as doubles: the hint button's scale is the double product scale x 1.2, and the
   // timings go to the scheduler and actions as they stand.
-  std::set<int> fast_tick, big_hint, portrait, quick_jail, silent, variant;
+  std::set<int> fast_tick, big_hint, portrait, quick_jail, silent;
   for (int n = 1; n <= kCaseCount; ++n) {
     const CaseSettings& s = case_content(n).settings;
     if (s.tick_interval == 0.5) fast_tick.insert(n);
@@ -80,14 +80,12 @@ TEST(CaseContent, SettingsSetTheRightCasesApart) {
     if (s.portrait_at_arrest) portrait.insert(n);
     if (s.jail_slide == 0.2) quick_jail.insert(n);
     if (!s.arrest_sounds) silent.insert(n);
-    if (s.case16_variant) variant.insert(n);
   }
   EXPECT_EQ(fast_tick, (std::set<int>{16, 17}));
   EXPECT_EQ(big_hint, (std::set<int>{16, 17, 18, 19, 20}));
   EXPECT_EQ(portrait, (std::set<int>{4, 5, 10, 18, 19}));
   EXPECT_EQ(quick_jail, (std::set<int>{10, 16, 19}));
   EXPECT_EQ(silent, (std::set<int>{8}));
-  EXPECT_EQ(variant, (std::set<int>{16}));
 }
 
 TEST(CaseContent, FilesLoadedFollowTheCaseKind) {

@@ -38,6 +38,18 @@ Script& Script::open_case1() {
   return *this;
 }
 
+Script& Script::open_case(int n) {
+  if (n == 1) return open_case1();
+  line("flag " + std::to_string(n - 1) + " 2");
+  line("tap 696 323");
+  line("wait 0.1");
+  for (int page = 1; page < n; ++page) line("tap 950 384");
+  line("tap 512 384");
+  line("wait 0.1");
+  frames_ = 6;
+  return *this;
+}
+
 Script& Script::line(std::string_view text) {
   text_.append(text);
   text_.push_back('\n');
@@ -147,13 +159,21 @@ int plays(const json& dump, std::string_view file) {
 }
 
 const json& opening_dump() {
-  static const json dump = [] {
+  return opening_dump(1);
+}
+
+const json& opening_dump(int n) {
+  static std::map<int, json> dumps;
+  auto it = dumps.find(n);
+  if (it == dumps.end()) {
     Script s;
-    s.open_case1().dump("open");
+    s.open_case(n).dump("open");
     Play p = play(s);
-    return p.run.dumps.empty() ? json{{"nodes", json::array()}} : p.run.dumps.front();
-  }();
-  return dump;
+    it =
+        dumps.emplace(n, p.run.dumps.empty() ? json{{"nodes", json::array()}} : p.run.dumps.front())
+            .first;
+  }
+  return it->second;
 }
 
 Script& find_all_items(Script& s, const json& layout, double start) {

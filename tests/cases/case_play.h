@@ -41,6 +41,9 @@ class Script {
  public:
   // From the title through the case select screen's first card into case 1.
   Script& open_case1();
+  // Case n's card opened (case n-1 marked solved with `flag`) and paged to, then case n
+  // entered; the clock starts as in open_case1.
+  Script& open_case(int n);
   Script& line(std::string_view text);
   Script& tap(Spot at);
   Script& wait(double seconds);
@@ -91,6 +94,8 @@ int plays(const json& dump, std::string_view file);
 
 // The dump of case 1 just after it opened.
 const json& opening_dump();
+// The dump of case n just after it opened from its card.
+const json& opening_dump(int n);
 
 // Finds the five items one second apart from case second `start` on (the last at start+4).
 Script& find_all_items(Script& s, const json& layout, double start);

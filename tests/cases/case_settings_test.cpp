@@ -116,12 +116,6 @@ class CaseRig {
          << node->name() << " at (" << p.x << ", " << p.y << "), not (" << x << ", " << y << ")";
 }
 
-// True when no part of the node lies in the window.
-bool out_of_view(const engine::Node* node) {
-  const engine::Rect b = node->bounding_box();
-  return b.max_x() < 0 || b.min_x() > 1024 || b.max_y() < 0 || b.min_y() > 768;
-}
-
 // The text a label shows.
 std::string label_text(const engine::Label* label) {
   return label->text();
@@ -213,62 +207,6 @@ TEST(ArrestSettings, PortraitJailSlideAndSounds) {
   rig.until(rig.now() + 2.8);
   EXPECT_TRUE(at(s.solved_banner, 512, 384));
   EXPECT_EQ(casebook::progress_flag(1), 2);
-}
-
-// The sideways sweep, the criminal card coming back as the stamp arrives, the arrest
-// without slides of the card and officer, and a solved screen clear of both.
-TEST(Case16Variant, CriminalPath) {
-  CaseRig rig(row_with([](casebook::CaseSettings& s) {
-    s.case16_variant = true;
-    s.jail_slide = 0.2f;
-  }));
-  const CaseScene& s = rig.scene();
-  const double c = rig.reach_choice();
-  rig.tap(250, 384);
-  const float xs[8] = {720, 600, 800, 600, 800, 600, 800, 650};
-  for (int leg = 0; leg < 8; ++leg) {
-    rig.until(c + 1.8 + 0.8 * leg);
-    EXPECT_TRUE(at(s.magnifier, xs[leg], 370)) << "leg " << leg + 1;
-  }
-  rig.until(c + 8.4);
-  EXPECT_NEAR(s.magnifier->scale_x(), 1.2, 1e-3);
-  rig.until(c + 8.9);
-  EXPECT_TRUE(out_of_view(s.criminal_card));
-  EXPECT_TRUE(at(s.criminal_match_panel, 250, 384));
-  rig.until(c + 9.3);
-  EXPECT_TRUE(at(s.criminal_match_panel, -2000, 384));
-  EXPECT_TRUE(at(s.match_found_stamp, 770, 120));
-  rig.until(c + 9.5);
-  EXPECT_TRUE(at(s.criminal_card, 250, 384));
-  rig.until(c + 10.3);
-  EXPECT_TRUE(at(s.arrest_button, 240, 120));
-
-  rig.tap(240, 120);
-  EXPECT_TRUE(at(s.criminal_card, 250, 384));
-  EXPECT_TRUE(at(s.officer_sprite, 772, 384)) << "placed at once";
-  const double a = rig.now();
-  rig.until(a + 0.2);
-  EXPECT_TRUE(at(s.jail_sprite, 250, 384));
-  rig.until(a + 3.0);
-  EXPECT_TRUE(at(s.solved_banner, 512, 384));
-  for (const engine::Node* gone :
-       {s.criminal_card, s.criminal_match_panel, s.officer_sprite, s.jail_sprite})
-    EXPECT_TRUE(out_of_view(gone)) << gone->name();
-}
-
-TEST(Case16Variant, SuspectPanelLeavesAsTheStampComes) {
-  CaseRig rig(row_with([](casebook::CaseSettings& s) { s.case16_variant = true; }));
-  const CaseScene& s = rig.scene();
-  const double t = rig.reach_choice();
-  rig.tap(772, 384);
-  rig.until(t + 9.9);
-  EXPECT_TRUE(at(s.suspect_match_panel, 250, 384));
-  rig.until(t + 10.3);
-  EXPECT_TRUE(at(s.suspect_match_panel, -2000, 384));
-  EXPECT_TRUE(at(s.no_match_stamp, 770, 120));
-  rig.until(t + 12.0);
-  EXPECT_TRUE(at(s.failed_banner, 512, 384));
-  EXPECT_EQ(casebook::progress_flag(1), 1);
 }
 
 }  // namespace
