@@ -1,6 +1,7 @@
 #include "cases/case_scenes.h"
 
 #include "cases/level_16.h"
+#include "cases/level_9.h"
 #include "cases/stand_in_cases.h"
 #include "cases/standard_cases.h"
 
