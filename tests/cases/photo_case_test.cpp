@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
+#include <utility>
+#include <vector>
 
 #include "tests/cases/case_play.h"
 
@@ -468,6 +471,64 @@ TEST_P(CaseNineLostCase, TimedOutStaysLost) {
 INSTANTIATE_TEST_SUITE_P(Finds, CaseNineLostCase,
                          ::testing::Values(LateFinds{"last_item_after_time_out", 117.5},
                                            LateFinds{"switch_due_after_time_out", 114}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The back key at every quarter second of both paths, the photo step included: always the
+// case select screen, and lock_var9 only as the outcome wrote it (2 once the solved banner
+// showed, never on the failed path). Nothing the case had pending reaches the screen after.
+struct BackKeyPath {
+  const char* name;
+  Spot card;
+  double solved_at;  // case second lock_var9 becomes 2; negative when it never does
+  double end;        // case second after which nothing more happens
+};
+
+void PrintTo(const BackKeyPath& b, std::ostream* os) {
+  *os << b.name;
+}
+
+class CaseNineBackKey : public ::testing::TestWithParam<BackKeyPath> {};
+
+TEST_P(CaseNineBackKey, LeavesForCaseSelectWithOnlyTheOutcomesFlag) {
+  const BackKeyPath& b = GetParam();
+  // Finds at 1 .. 5 s, the evidence card at 9 s, presses at 10 .. 14 s, the card at 14.5 s,
+  // the arrest at 15 s (the button is in at 14.8 s).
+  std::vector<std::pair<double, Spot>> steps;
+  for (int item = 0; item < 5; ++item) steps.push_back({1.0 + item, item_spot(layout(), item)});
+  steps.push_back({9.0, kCentre});
+  for (int press = 0; press < 5; ++press) steps.push_back({10.0 + press, kCameraButton});
+  steps.push_back({14.5, b.card});
+  steps.push_back({15.0, kArrest});
+
+  Script s;
+  std::vector<double> moments;
+  for (int quarter = 1; quarter * 0.25 <= b.end; ++quarter) {
+    const double q = quarter * 0.25;
+    moments.push_back(q);
+    s.line("flag 9 1").open_case(kCase);
+    for (const auto& [at, where] : steps)
+      if (at <= q) s.until(at).tap(where);
+    s.until(q).line("back").wait(0.1).dump("back " + std::to_string(quarter));
+    s.wait(4).dump("later " + std::to_string(quarter));
+    s.line("tap 50 620").wait(0.1);  // home, so that the next round starts at the title
+  }
+  const Play p = play(s);
+
+  for (std::size_t k = 0; k < moments.size(); ++k) {
+    SCOPED_TRACE("back at " + std::to_string(moments[k]) + " s");
+    const int expected = b.solved_at >= 0 && moments[k] >= b.solved_at ? 2 : 1;
+    for (const char* label : {"back ", "later "}) {
+      const json& d = p.at(label + std::to_string(k + 1));
+      EXPECT_EQ(d.at("scene"), "level_screen");
+      EXPECT_EQ(d.at("flags").at(kFlag), expected);
+    }
+    EXPECT_TRUE(simtest::events_of(p.at("later " + std::to_string(k + 1)), "scene").empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, CaseNineBackKey,
+                         ::testing::Values(BackKeyPath{"solved", kLeftCard, 18.0, 19},
+                                           BackKeyPath{"failed", kRightCard, -1, 17}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
