@@ -73,7 +73,12 @@ TEST_P(BackKeyEverywhere, LeavesForCaseSelectWithOnlyTheOutcomesFlag) {
     s.wait(4).dump("later " + std::to_string(quarter));
     s.line("tap 50 620").wait(0.1);  // home, so that the next round starts at the title
   }
+  // The path itself, played to its end, reaches its outcome.
+  s.line("flag " + std::to_string(c.n) + " 1").open_case(c.n);
+  for (const Step& step : path.steps) s.until(step.at).tap(step.where);
+  s.until(path.end).dump("outcome");
   const Play p = play(s);
+  EXPECT_TRUE(at_spot(p.at("outcome"), c.solved ? "solved_banner" : "failed_banner", kCentre));
 
   for (std::size_t k = 0; k < moments.size(); ++k) {
     const double q = moments[k];
