@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "assets/drawn.h"
 #include "assets/particles.h"
 #include "assets/pictures.h"
 #include "assets/sounds.h"
@@ -34,12 +35,17 @@ void write_sound(const Entry& e, const std::filesystem::path& dir,
   std::filesystem::remove(wav);
 }
 
+// The picture of `e` in `style`.
+Image picture_of(const Entry& e, Painters& painters, Style style) {
+  return style == Style::labels ? draw_picture(e, painters.text) : drawn_picture(e, painters);
+}
+
 // Writes entries taken one by one from a shared counter until none is left.
 void worker(const std::vector<Entry>& entries, std::atomic<std::size_t>& next,
             const std::filesystem::path& dir, const std::filesystem::path& scratch,
-            const Tools& tools, std::exception_ptr& error, std::mutex& error_lock) {
+            const Tools& tools, Style style, std::exception_ptr& error, std::mutex& error_lock) {
   try {
-    TextPainter text(tools.font);
+    Painters painters(tools.font, tools.emoji);
     for (std::size_t i = next++; i < entries.size(); i = next++) {
       const Entry& e = entries[i];
       switch (e.kind) {
@@ -48,10 +54,10 @@ void worker(const std::vector<Entry>& entries, std::atomic<std::size_t>& next,
           write_sound(e, dir, scratch, tools, int(i));
           break;
         case Kind::picture:
-          write_file(dir / e.file, encode_png(draw_picture(e, text)));
+          write_file(dir / e.file, encode_png(picture_of(e, painters, style)));
           break;
         default:
-          write_file(dir / e.file, render_entry(e, tools));
+          write_file(dir / e.file, render_entry(e, tools, style));
           break;
       }
     }
@@ -65,10 +71,10 @@ void worker(const std::vector<Entry>& entries, std::atomic<std::size_t>& next,
 }  // namespace
 
 Tools default_tools() {
-  return {CASEBOOK_DEJAVU_BOLD_TTF, CASEBOOK_LAME_PROGRAM};
+  return {CASEBOOK_DEJAVU_BOLD_TTF, CASEBOOK_LAME_PROGRAM, CASEBOOK_NOTO_EMOJI_TTF};
 }
 
-std::vector<std::uint8_t> render_entry(const Entry& entry, const Tools& tools) {
+std::vector<std::uint8_t> render_entry(const Entry& entry, const Tools& tools, Style style) {
   switch (entry.kind) {
     case Kind::font:
       return read_file(tools.font);
@@ -77,8 +83,8 @@ std::vector<std::uint8_t> render_entry(const Entry& entry, const Tools& tools) {
       return {text.begin(), text.end()};
     }
     case Kind::picture: {
-      TextPainter text(tools.font);
-      return encode_png(draw_picture(entry, text));
+      Painters painters(tools.font, tools.emoji);
+      return encode_png(picture_of(entry, painters, style));
     }
     default:
       throw std::invalid_argument(entry.file + " is a sound: encode it with run_lame");
@@ -92,7 +98,7 @@ void write_file(const std::filesystem::path& path, const std::vector<std::uint8_
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-void generate_pack(const std::filesystem::path& dir, const Tools& tools) {
+void generate_pack(const std::filesystem::path& dir, const Tools& tools, Style style) {
   std::filesystem::create_directories(dir);
   const std::filesystem::path scratch = dir / ".casebook-assets-scratch";
   std::filesystem::create_directories(scratch);
@@ -105,7 +111,7 @@ void generate_pack(const std::filesystem::path& dir, const Tools& tools) {
   std::vector<std::thread> threads;
   for (unsigned t = 0; t < count; ++t) {
     threads.emplace_back(worker, std::cref(entries), std::ref(next), std::cref(dir),
-                         std::cref(scratch), std::cref(tools), std::ref(error),
+                         std::cref(scratch), std::cref(tools), style, std::ref(error),
                          std::ref(error_lock));
   }
   for (auto& t : threads) t.join();

@@ -11,19 +11,25 @@ namespace casebook::assets {
 
 // The programs and files the generator needs from the system.
 struct Tools {
-  std::filesystem::path font;  // DejaVu Sans Bold: copied as the game's font, draws the labels
-  std::filesystem::path lame;  // the MP3 encoder
+  std::filesystem::path font;   // DejaVu Sans Bold: copied as the game's font, draws all words
+  std::filesystem::path lame;   // the MP3 encoder
+  std::filesystem::path emoji;  // Noto Color Emoji: the things, people and props
 };
+
+// How the pictures look: drawn as what they are, or as boxes labelled with their file names.
+enum class Style { drawn, labels };
 
 // The tools found when the generator was built.
 Tools default_tools();
 
 // The bytes of one picture, particle definition or font file of the pack (not sounds).
-std::vector<std::uint8_t> render_entry(const Entry& entry, const Tools& tools);
+std::vector<std::uint8_t> render_entry(const Entry& entry, const Tools& tools,
+                                       Style style = Style::drawn);
 
 // Writes every manifest file into `dir` (created if needed); the same bytes on every run.
 // Throws std::runtime_error on the first file it cannot write.
-void generate_pack(const std::filesystem::path& dir, const Tools& tools = default_tools());
+void generate_pack(const std::filesystem::path& dir, const Tools& tools = default_tools(),
+                   Style style = Style::drawn);
 
 // Writes `bytes` to `path`, replacing it; throws std::runtime_error on failure.
 void write_file(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);

@@ -133,3 +133,146 @@ std::vector<std::uint8_t> encode_png(const Image& img) {
 }
 
 }  // namespace casebook::assets
+
+namespace casebook::assets {
+
+Image resized(const Image& src, int w, int h) {
+  Image out(w, h);
+  if (src.width == 0 || src.height == 0) return out;
+  const float sx = float(src.width) / float(w), sy = float(src.height) / float(h);
+  const int nx = std::clamp(int(std::ceil(sx)), 1, 6), ny = std::clamp(int(std::ceil(sy)), 1, 6);
+  auto texel = [&](int x, int y, int ch) {
+    x = std::clamp(x, 0, src.width - 1);
+    y = std::clamp(y, 0, src.height - 1);
+    const std::uint8_t* p = &src.rgba[(std::size_t(y) * src.width + x) * 4];
+    return ch == 3 ? float(p[3]) : float(p[ch]) * float(p[3]) / 255.0f;
+  };
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      float acc[4] = {0, 0, 0, 0};
+      for (int j = 0; j < ny; ++j) {
+        for (int i = 0; i < nx; ++i) {
+          const float fx = (x + (i + 0.5f) / nx) * sx - 0.5f,
+                      fy = (y + (j + 0.5f) / ny) * sy - 0.5f;
+          const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+          const float tx = fx - x0, ty = fy - y0;
+          for (int ch = 0; ch < 4; ++ch) {
+            const float top = texel(x0, y0, ch) * (1 - tx) + texel(x0 + 1, y0, ch) * tx;
+            const float bottom = texel(x0, y0 + 1, ch) * (1 - tx) + texel(x0 + 1, y0 + 1, ch) * tx;
+            acc[ch] += top * (1 - ty) + bottom * ty;
+          }
+        }
+      }
+      const float n = float(nx * ny), a = acc[3] / n;
+      std::uint8_t* p = &out.rgba[(std::size_t(y) * w + x) * 4];
+      if (a < 0.5f) continue;
+      for (int ch = 0; ch < 3; ++ch) {
+        p[ch] = std::uint8_t(std::clamp(std::lround(acc[ch] / n * 255.0f / a), 0L, 255L));
+      }
+      p[3] = std::uint8_t(std::clamp(std::lround(a), 0L, 255L));
+    }
+  }
+  return out;
+}
+
+Image mirrored(const Image& src) {
+  Image out(src.width, src.height);
+  for (int y = 0; y < src.height; ++y) {
+    for (int x = 0; x < src.width; ++x) out.set(src.width - 1 - x, y, src.at(x, y));
+  }
+  return out;
+}
+
+void fill_round_rect(Image& img, int x0, int y0, int x1, int y1, int r, Colour c) {
+  r = std::max(0, std::min({r, (x1 - x0) / 2, (y1 - y0) / 2}));
+  for (int y = std::max(y0, 0); y < std::min(y1, img.height); ++y) {
+    for (int x = std::max(x0, 0); x < std::min(x1, img.width); ++x) {
+      const float cx = std::clamp(x + 0.5f, float(x0 + r), float(x1 - r));
+      const float cy = std::clamp(y + 0.5f, float(y0 + r), float(y1 - r));
+      const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+      if (dx * dx + dy * dy <= float(r * r)) img.blend(x, y, c);
+    }
+  }
+}
+
+void fill_gradient(Image& img, int x0, int y0, int x1, int y1, Colour top, Colour bottom) {
+  for (int y = y0; y < y1; ++y) {
+    const float t = y1 - y0 > 1 ? float(y - y0) / float(y1 - y0 - 1) : 0.0f;
+    fill_rect(img, x0, y, x1, y + 1, mix(top, bottom, t));
+  }
+}
+
+void fill_polygon(Image& img, const float* xy, int n, Colour c) {
+  float ymin = 1e9f, ymax = -1e9f;
+  for (int i = 0; i < n; ++i) {
+    ymin = std::min(ymin, xy[2 * i + 1]);
+    ymax = std::max(ymax, xy[2 * i + 1]);
+  }
+  for (int y = std::max(0, int(std::floor(ymin))); y <= std::min(img.height - 1, int(ymax)); ++y) {
+    const float py = y + 0.5f;
+    float left = 1e9f, right = -1e9f;
+    for (int i = 0; i < n; ++i) {
+      const float ax = xy[2 * i], ay = xy[2 * i + 1];
+      const float bx = xy[2 * ((i + 1) % n)], by = xy[2 * ((i + 1) % n) + 1];
+      if ((py < ay) == (py < by)) continue;
+      const float x = ax + (py - ay) * (bx - ax) / (by - ay);
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+    if (left <= right) fill_rect(img, int(std::lround(left)), y, int(std::lround(right)), y + 1, c);
+  }
+}
+
+void soft_spot(Image& img, float cx, float cy, float rx, float ry, Colour c) {
+  for (int y = std::max(0, int(cy - ry)); y < std::min(img.height, int(cy + ry) + 1); ++y) {
+    for (int x = std::max(0, int(cx - rx)); x < std::min(img.width, int(cx + rx) + 1); ++x) {
+      const float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
+      const float d = dx * dx + dy * dy;
+      if (d >= 1) continue;
+      Colour k = c;
+      k.a = std::uint8_t(float(c.a) * (1 - d) * (1 - d));
+      img.blend(x, y, k);
+    }
+  }
+}
+
+void vignette(Image& img, float amount) {
+  const float cx = img.width / 2.0f, cy = img.height / 2.0f;
+  for (int y = 0; y < img.height; ++y) {
+    for (int x = 0; x < img.width; ++x) {
+      const float dx = (x + 0.5f - cx) / cx, dy = (y + 0.5f - cy) / cy;
+      const float d = std::min(1.0f, (dx * dx + dy * dy) / 2.0f);
+      const float f = 1 - amount * d * d;
+      std::uint8_t* p = &img.rgba[(std::size_t(y) * img.width + x) * 4];
+      for (int ch = 0; ch < 3; ++ch) p[ch] = std::uint8_t(float(p[ch]) * f);
+    }
+  }
+}
+
+Colour mix(Colour a, Colour b, float t) {
+  auto m = [t](std::uint8_t u, std::uint8_t v) {
+    return std::uint8_t(std::clamp(std::lround(u + (v - u) * t), 0L, 255L));
+  };
+  return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
+Rng::Rng(const std::string& seed) : state_(1469598103934665603ull) {
+  for (unsigned char ch : seed) state_ = (state_ ^ ch) * 1099511628211ull;
+}
+
+std::uint32_t Rng::next() {
+  std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return std::uint32_t((z ^ (z >> 31)) >> 32);
+}
+
+float Rng::uniform(float lo, float hi) {
+  return lo + (hi - lo) * float(next() >> 8) / float(1u << 24);
+}
+
+int Rng::range(int lo, int hi) {
+  return lo + int(next() % std::uint32_t(hi - lo + 1));
+}
+
+}  // namespace casebook::assets

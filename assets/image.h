@@ -52,6 +52,45 @@ void draw_image(Image& dst, const Image& src, int x, int y);
 // A lighter (amount > 0) or darker (amount < 0) shade of `c`, amount in -1..1.
 Colour shade(Colour c, float amount);
 
+// `src` scaled to `w` x `h`: bilinear samples averaged over each target pixel, with
+// premultiplied alpha so that transparent pixels leave no dark fringe.
+Image resized(const Image& src, int w, int h);
+
+// `src` mirrored left to right.
+Image mirrored(const Image& src);
+
+// Fills a rounded rectangle of columns [x0, x1) and rows [y0, y1) with corner radius r.
+void fill_round_rect(Image& img, int x0, int y0, int x1, int y1, int r, Colour c);
+
+// Fills rows [y0, y1) across columns [x0, x1) with a vertical gradient from `top` to `bottom`.
+void fill_gradient(Image& img, int x0, int y0, int x1, int y1, Colour top, Colour bottom);
+
+// Fills the convex polygon of `n` corners (x, y pairs), blending `c`.
+void fill_polygon(Image& img, const float* xy, int n, Colour c);
+
+// A soft disc: `c` at the centre fading to nothing at radius r (blended).
+void soft_spot(Image& img, float cx, float cy, float rx, float ry, Colour c);
+
+// Darkens the picture towards its edges by up to `amount` (0..1), keeping alpha.
+void vignette(Image& img, float amount);
+
+// Colours between `a` (t = 0) and `b` (t = 1).
+Colour mix(Colour a, Colour b, float t);
+
+// A small deterministic random source, seeded from a text such as a file name.
+class Rng {
+ public:
+  explicit Rng(const std::string& seed);
+  std::uint32_t next();
+  // A number in [lo, hi).
+  float uniform(float lo, float hi);
+  // A whole number in [lo, hi].
+  int range(int lo, int hi);
+
+ private:
+  std::uint64_t state_;
+};
+
 // Encodes the picture as an 8-bit RGBA PNG; the same picture gives the same bytes.
 std::vector<std::uint8_t> encode_png(const Image& img);
 

@@ -1,10 +1,11 @@
 // casebook-assets: writes the placeholder asset pack, or checks any pack against the manifest.
-//   casebook-assets generate DIR
+//   casebook-assets generate [--labels] DIR
 //   casebook-assets check DIR
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "assets/check.h"
 #include "assets/generate.h"
@@ -14,8 +15,11 @@ namespace {
 // Prints how to call the program; usage errors exit with 2.
 int usage() {
   std::fprintf(stderr,
-               "usage: casebook-assets generate DIR   write the placeholder asset pack\n"
-               "       casebook-assets check DIR      check an asset pack against the manifest\n");
+               "usage: casebook-assets generate DIR            write the placeholder asset pack\n"
+               "       casebook-assets generate --labels DIR   the same, each picture a box\n"
+               "                                               labelled with its file name\n"
+               "       casebook-assets check DIR               check an asset pack against the\n"
+               "                                               manifest\n");
   return 2;
 }
 
@@ -39,12 +43,17 @@ int check(const std::filesystem::path& dir) {
 
 // Runs one command on one directory.
 int main(int argc, char** argv) {
-  if (argc != 3) return usage();
-  const std::string command = argv[1];
-  const std::filesystem::path dir = argv[2];
+  using casebook::assets::Style;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const bool labels = args.size() == 3 && args[0] == "generate" && args[1] == "--labels";
+  if (labels) args.erase(args.begin() + 1);
+  if (args.size() != 2 || args[1].rfind("--", 0) == 0) return usage();
+  const std::string& command = args[0];
+  const std::filesystem::path dir = args[1];
   try {
     if (command == "generate") {
-      casebook::assets::generate_pack(dir);
+      casebook::assets::generate_pack(dir, casebook::assets::default_tools(),
+                                      labels ? Style::labels : Style::drawn);
       return 0;
     }
     if (command == "check") return check(dir);

@@ -13,13 +13,6 @@ namespace {
 
 constexpr int kMinSize = 7;
 
-// Guards the font library's shared state: start-up, opening and closing fonts. Each painter
-// renders with fonts of its own, so rendering needs no lock.
-std::mutex& font_library_lock() {
-  static std::mutex lock;
-  return lock;
-}
-
 // Splits a file name into pieces that may end a line: after '-', '_' and ' ', before '.'.
 std::vector<std::string> break_points(const std::string& text) {
   std::vector<std::string> pieces;
@@ -40,6 +33,11 @@ std::vector<std::string> break_points(const std::string& text) {
 }
 
 }  // namespace
+
+std::mutex& font_library_lock() {
+  static std::mutex lock;
+  return lock;
+}
 
 TextPainter::TextPainter(std::filesystem::path font_file) : font_file_(std::move(font_file)) {
   {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 typedef struct _TTF_Font TTF_Font;
 
 namespace casebook::assets {
+
+// Guards the font library's shared state: start-up, opening and closing fonts. Each painter
+// renders with fonts of its own, so rendering needs no lock.
+std::mutex& font_library_lock();
 
 // Renders text with one TTF font file, at whatever pixel size fits.
 class TextPainter {

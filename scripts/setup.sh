@@ -9,7 +9,7 @@ packages=(
   libgles-dev libegl-dev libgl-dev xvfb xauth
   libstb-dev libpugixml-dev nlohmann-json3-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core lame xdotool
+  fonts-dejavu-core fonts-noto-color-emoji lame xdotool
   openjdk-17-jdk-headless
 )
 

@@ -149,6 +149,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options.assets.empty()) engine::set_asset_root(options.assets);
+  if (options.labels) engine::set_asset_root(CASEBOOK_LABELLED_ASSET_DIR);
 
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "casebook: cannot open a display: %s\n", SDL_GetError());

@@ -33,6 +33,8 @@ bool parse_options(int argc, const char* const argv[], Options& o, std::string& 
         return false;
       }
       o.assets = argv[++i];
+    } else if (arg == "--labels") {
+      o.labels = true;
     } else if (arg == "--desktop-gl") {
       o.desktop_gl = true;
     } else {
@@ -40,16 +42,22 @@ bool parse_options(int argc, const char* const argv[], Options& o, std::string& 
       return false;
     }
   }
+  if (o.labels && !o.assets.empty()) {
+    error = "--labels and --assets each choose the pack: give one of them";
+    return false;
+  }
   return true;
 }
 
 const char* usage() {
-  return R"(usage: casebook [--size W H] [--assets DIR] [--desktop-gl]
+  return R"(usage: casebook [--size W H] [--assets DIR | --labels] [--desktop-gl]
 
 Plays Casebook in a window.
 
   --size W H     window size in pixels (default 1024 x 768); the window is resizable
   --assets DIR   the asset pack to load (default: the generated placeholder pack)
+  --labels       the generated pack with every picture drawn as a box labelled with its
+                 file name
   --desktop-gl   use a desktop GL context instead of GL ES 2
   --help         this text
 

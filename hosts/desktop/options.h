@@ -9,6 +9,7 @@ struct Options {
   int width = 1024;
   int height = 768;
   std::string assets;       // empty: the built-in default pack
+  bool labels = false;      // the built-in labelled pack: each picture shows its file name
   bool desktop_gl = false;  // skip GL ES and ask for a desktop GL context
   bool help = false;
 };

@@ -1,6 +1,7 @@
 // The casebook-assets program: exit codes and report lines.
 #include <gtest/gtest.h>
 
+#include "assets/manifest.h"
 #include "pack_fixture.h"
 
 namespace casebook::assets {
@@ -40,6 +41,22 @@ TEST(Cli, GenerateWritesAPackThatChecks) {
   const auto dir = testing::fresh_dir("cli_generated") / "nested" / "pack";
   EXPECT_EQ(run({"generate", dir.string()}).exit_code, 0);
   EXPECT_EQ(run({"check", dir.string()}).exit_code, 0);
+  EXPECT_EQ(run({"generate", "--labels"}).exit_code, 2);
+  EXPECT_EQ(run({"generate", "--bogus", dir.string()}).exit_code, 2);
+}
+
+TEST(Cli, LabelsGivesTheLabelledPackAtTheSameSizes) {
+  const auto dir = testing::fresh_dir("cli_labels");
+  ASSERT_EQ(run({"generate", "--labels", dir.string()}).exit_code, 0);
+  EXPECT_EQ(run({"check", dir.string()}).exit_code, 0);
+  for (const Entry& e : manifest()) {
+    if (e.kind != Kind::picture || e.role == Role::particle_texture) continue;
+    const Image labelled = testing::read_picture(dir / e.file);
+    const Image drawn = testing::read_picture(testing::generated_pack() / e.file);
+    EXPECT_EQ(labelled.width, drawn.width) << e.file;
+    EXPECT_EQ(labelled.height, drawn.height) << e.file;
+    EXPECT_NE(labelled.rgba, drawn.rgba) << e.file << " is the same in both packs";
+  }
 }
 
 }  // namespace

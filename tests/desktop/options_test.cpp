@@ -10,15 +10,18 @@
 namespace desktop {
 namespace {
 
-TEST(DesktopOptions, ParsesSizeAssetsAndHelpAndRejectsBadInput) {
+TEST(DesktopOptions, ParsesSizeAssetsLabelsAndHelpAndRejectsBadInput) {
   struct Case {
     std::vector<const char*> args;
     bool ok;
     int w, h;
     const char* assets;
     bool help;
+    bool labels = false;
   } cases[] = {
       {{}, true, 1024, 768, "", false},
+      {{"--labels"}, true, 1024, 768, "", false, true},
+      {{"--labels", "--assets", "/packs/a"}, false, 0, 0, "", false},
       {{"--size", "800", "600"}, true, 800, 600, "", false},
       {{"--assets", "/packs/a", "--size", "1", "2"}, true, 1, 2, "/packs/a", false},
       {{"--help"}, true, 1024, 768, "", true},
@@ -47,6 +50,7 @@ TEST(DesktopOptions, ParsesSizeAssetsAndHelpAndRejectsBadInput) {
     EXPECT_EQ(o.height, c.h) << line;
     EXPECT_EQ(o.assets, c.assets) << line;
     EXPECT_EQ(o.help, c.help) << line;
+    EXPECT_EQ(o.labels, c.labels) << line;
   }
 }
 

@@ -1,0 +1,46 @@
+// The drawn placeholder pack: rooms strewn with things, people on cards, stamps and banners
+// with their words. Pictures keep the sizes of the manifest.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "assets/art.h"
+#include "assets/emoji.h"
+#include "assets/image.h"
+#include "assets/manifest.h"
+#include "assets/text.h"
+#include "engine/geometry.h"
+
+namespace casebook::assets {
+
+// The painters one thread draws with.
+struct Painters {
+  TextPainter text;
+  EmojiPainter emoji;
+  Painters(const std::filesystem::path& font, const std::filesystem::path& emoji_font)
+      : text(font), emoji(emoji_font) {}
+};
+
+// A decoy thing of a room and its box in design space (origin bottom left).
+struct Decoy {
+  std::string emoji;
+  engine::Rect box;
+};
+
+// The decoys strewn over case `number`'s room: none of the case's five things, each box
+// clear of every item and of the others. The same on every call.
+std::vector<Decoy> room_decoys(int number);
+
+// Case `number`'s room, 1024 x 768, with or without its decoys.
+Image room_picture(int number, Painters& painters, bool with_decoys = true);
+
+// A thing as the rooms show it, centred in a `side` x `side` square: the emoji and its shadow.
+void draw_thing(Image& img, EmojiPainter& emoji, const std::string& what, float cx, float cy,
+                int side);
+
+// The drawn picture of `entry` at its manifest size.
+Image drawn_picture(const Entry& entry, Painters& painters);
+
+}  // namespace casebook::assets
