@@ -1,6 +1,8 @@
 #include "cases/case_scenes.h"
 
+#include "cases/level_15.h"
 #include "cases/level_16.h"
+#include "cases/level_20.h"
 #include "cases/level_9.h"
 #include "cases/stand_in_cases.h"
 #include "cases/standard_cases.h"

@@ -15,9 +15,6 @@ namespace casebook {
     static std::unique_ptr<engine::Scene> scene() { return engine::scene_with<name>(); } \
   };
 
-CASEBOOK_STAND_IN_CASE(level_15)
-CASEBOOK_STAND_IN_CASE(level_20)
-
 #undef CASEBOOK_STAND_IN_CASE
 
 }  // namespace casebook

@@ -1,0 +1,132 @@
+// Case 20's steps around the jigsaw: the suspects from the evidence card, the jigsaw opened
+// by the choice, the verdict that follows it and the arrest.
+#include "cases/level_20.h"
+
+#include "engine/audio.h"
+
+namespace casebook {
+namespace {
+
+namespace files = shared_files;
+namespace sounds = case_sounds;
+namespace at = case_points;
+using engine::Point;
+
+constexpr Point kLeftWing{left_wing_x, 384};
+constexpr Point kRightWing{right_wing_x, 384};
+
+}  // namespace
+
+void level_20::add_suspect_sprites() {
+  add_jigsaw_sprites();
+  full_evidence_sprite =
+      add_sprite("full_evidence_sprite", jigsaw.full_evidence, place_design(right_wing_x, 384));
+  match_found_stamp =
+      add_sprite("match_found_stamp", files::kMatchFound, place_design(right_wing_x, 120));
+  no_match_stamp =
+      add_sprite("no_match_stamp", files::kNoMatchFound, place_design(right_wing_x, 120));
+  arrest_button = add_sprite("arrest_button", files::kArrest, place_design(left_wing_x, 120), 10);
+  officer_sprite = add_sprite("officer_sprite", content.officer, place_design(left_wing_x, 384));
+  jail_sprite = add_sprite("jail_sprite", files::kJail, place_design(250, above_y), 10);
+  add_jigsaw_title();
+}
+
+void level_20::suspect_taps() {
+  evidence_card_tap();
+  part_pick();
+  criminal_pick();
+  suspect_pick();
+  arrest();
+}
+
+void level_20::evidence_card_tap() {
+  if (panel_opened != 0 || !touched(evidence_panel)) return;
+  panel_opened = 1;
+  park(evidence_panel);
+  slide(criminal_card, 0.5, at::kLeftCard);
+  slide(suspect_card, 0.5, at::kRightCard);
+}
+
+void level_20::criminal_pick() {
+  if (!card_pickable() || !touched(criminal_card)) return;
+  criminal_picked = 1;
+  open_jigsaw();
+}
+
+void level_20::suspect_pick() {
+  if (!card_pickable() || !touched(suspect_card)) return;
+  suspect_picked = 1;
+  open_jigsaw();
+}
+
+void level_20::open_jigsaw() {
+  set_at(jigsaw_title, jigsaw.title_point);
+  lay_out_jigsaw();
+  engine::audio().play_effect(sounds::kTap);
+  slide(suspect_card, 0.5, kRightWing);
+  slide(criminal_card, 0.5, kLeftWing);
+}
+
+void level_20::jigsaw_completed() {
+  if (criminal_picked == 1) {
+    schedule_once("suspect_show1", 1.0, [this] { suspect_show1(); });
+  } else if (suspect_picked == 1) {
+    schedule_once("suspect_show2", 1.0, [this] { suspect_show2(); });
+  }
+}
+
+void level_20::show_evidence() {
+  set_at(scan_panel, *jigsaw.verdict_point);
+  set_at(full_evidence_sprite, *jigsaw.verdict_point);
+  clear_jigsaw();
+}
+
+void level_20::suspect_show1() {
+  show_evidence();
+  slide(criminal_card, 0.5, at::kLeftCard);
+  slide_later(match_found_stamp, 0.2, 0.3, at::kStamp);
+  slide_later(arrest_button, 0.3, 0.3, at::kArrest);
+}
+
+void level_20::suspect_show2() {
+  show_evidence();
+  set_at(suspect_card, at::kLeftCard);
+  schedule_once("level_casefailed", 2.0, [this] { level_casefailed(); });
+  slide(no_match_stamp, 0.3, at::kStamp);
+}
+
+void level_20::arrest() {
+  if (arrested != 0 || !touched(arrest_button)) return;
+  const CaseSettings& s = content.settings;
+  engine::audio().play_effect(sounds::kTap);
+  arrested = 1;
+  for (engine::Node* node : std::initializer_list<engine::Node*>{
+           arrest_button, match_found_stamp, jigsaw_title, scan_panel, full_evidence_sprite})
+    park(node);
+  slide(officer_sprite, 0.3, at::kRightCard);
+  slide(jail_sprite, s.jail_slide, at::kLeftCard);
+  if (s.arrest_sounds) {
+    engine::audio().play_effect(sounds::kJail);
+    engine::audio().play_effect(sounds::kSiren);
+  }
+  schedule_once("level_casesolved", 3.0, [this] { level_casesolved(); });
+}
+
+void level_20::level_casesolved() {
+  park(officer_sprite);
+  park(jail_sprite);
+  park(criminal_card);
+  set_at(solved_banner, at::kCentre);
+  set_at(level_button, at::kLevelButton);
+  progress = 2;
+}
+
+void level_20::level_casefailed() {
+  for (engine::Node* node : std::initializer_list<engine::Node*>{
+           suspect_card, no_match_stamp, scan_panel, full_evidence_sprite, jigsaw_title})
+    park(node);
+  set_at(failed_banner, at::kCentre);
+  set_at(level_button, at::kLevelButton);
+}
+
+}  // namespace casebook
