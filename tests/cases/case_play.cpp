@@ -60,6 +60,18 @@ Script& Script::tap(Spot at) {
   return line("tap " + number(at.x) + " " + number(at.y));
 }
 
+Script& Script::down(Spot at) {
+  return line("down " + number(at.x) + " " + number(at.y));
+}
+
+Script& Script::move(Spot at) {
+  return line("move " + number(at.x) + " " + number(at.y));
+}
+
+Script& Script::up(Spot at) {
+  return line("up " + number(at.x) + " " + number(at.y));
+}
+
 Script& Script::wait(double seconds) {
   const long frames = std::lround(seconds * 60);
   frames_ += frames;

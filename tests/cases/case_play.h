@@ -46,6 +46,10 @@ class Script {
   Script& open_case(int n);
   Script& line(std::string_view text);
   Script& tap(Spot at);
+  // One touch in three steps: it begins, moves and ends at design points.
+  Script& down(Spot at);
+  Script& move(Spot at);
+  Script& up(Spot at);
   Script& wait(double seconds);
   // Waits until that many seconds have passed since the case began.
   Script& until(double case_seconds);
