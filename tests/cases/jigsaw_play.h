@@ -57,3 +57,25 @@ Script& place_parts(Script& s, const json& layout, const std::vector<int>& order
 ::testing::AssertionResult loose_at(const json& dump, int k, Spot spot);
 
 }  // namespace casetest
+
+namespace casetest {
+
+// One role as a jigsaw case's set-up leaves it: file or text, where it waits, z-order, and
+// whether it is shown.
+struct Role {
+  const char* name;
+  const char* shows;
+  Spot at;
+  int z;
+  bool visible = true;
+};
+
+// Checks every role of `roles`, in the order of creation, against the case's first dump: the
+// same nodes, each where the table says, drawn by z-order and then in that order.
+void expect_roles(const json& dump, const std::vector<Role>& roles);
+
+// Case n (15 or 20) reaches its jigsaw and has its parts placed in `order`, 1.5 s apart, the
+// script ends at the touch end that placed the last one.
+Script& solve_jigsaw(Script& s, int n, const std::vector<int>& order, Spot card = kLeftCard);
+
+}  // namespace casetest
