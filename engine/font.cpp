@@ -1,71 +1,48 @@
 #include "engine/font.h"
 
-#include <SDL_ttf.h>
-
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "engine/asset_root.h"
+#include "engine/font_face.h"
 #include "engine/log.h"
-#include "engine/rgba_pixels.h"
 
 namespace engine {
 namespace {
 
-struct FontTable {
-  std::map<std::pair<std::string, int>, TTF_Font*> open;
-  std::map<std::pair<std::string, int>, bool> failed;
-  ~FontTable() {
-    for (auto& [key, f] : open) TTF_CloseFont(f);
-  }
-};
-
-FontTable& fonts() {
-  static FontTable table;
+// Open faces by file and size; a face that failed to open is kept as null, so it is
+// reported once.
+std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>>& faces() {
+  static std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> table;
   return table;
 }
 
-TTF_Font* font_for(std::string_view file, int size) {
-  if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+FontFace* face_for(std::string_view file, int size) {
   auto key = std::make_pair(std::string(file), size);
-  auto& table = fonts();
-  if (auto it = table.open.find(key); it != table.open.end()) return it->second;
-  if (table.failed.contains(key)) return nullptr;
-  TTF_Font* f = nullptr;
+  auto& table = faces();
+  if (auto it = table.find(key); it != table.end()) return it->second.get();
   const std::string path = asset_path(file);
-  if (!path.empty()) f = TTF_OpenFont(path.c_str(), size);
-  if (!f) {
-    table.failed[key] = true;
-    log("warning: cannot load font \"%s\"", key.first.c_str());
-    return nullptr;
-  }
-  table.open[key] = f;
-  return f;
+  std::unique_ptr<FontFace> face = path.empty() || size < 1 ? nullptr : open_font_face(path, size);
+  if (!face) log("warning: cannot load font \"%s\"", key.first.c_str());
+  return (table[key] = std::move(face)).get();
 }
 
 }  // namespace
 
 Size measure_text(std::string_view font_file, int size, std::string_view text) {
-  TTF_Font* f = font_for(font_file, size);
-  if (!f) return {};
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(f, std::string(text).c_str(), &w, &h) != 0) return {};
-  return {static_cast<float>(w), static_cast<float>(h)};
+  FontFace* f = face_for(font_file, size);
+  return f ? f->measure(text) : Size{};
 }
 
 TextImage render_text(std::string_view font_file, int size, std::string_view text) {
-  TextImage image;
-  TTF_Font* f = font_for(font_file, size);
-  if (!f || text.empty()) return image;
-  SDL_Surface* s = TTF_RenderUTF8_Blended(f, std::string(text).c_str(), {255, 255, 255, 255});
-  if (!take_rgba_pixels(s, image.width, image.height, &image.pixels)) return TextImage{};
-  return image;
+  FontFace* f = face_for(font_file, size);
+  if (!f || text.empty()) return {};
+  return f->render(text);
 }
 
 void close_fonts() {
-  for (auto& [key, f] : fonts().open) TTF_CloseFont(f);
-  fonts().open.clear();
-  fonts().failed.clear();
+  faces().clear();
 }
 
 }  // namespace engine

@@ -1,0 +1,134 @@
+#include "engine/backends/stb/stb_truetype_face.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+// The rasteriser is compiled into this file with private linkage.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wcast-qual"
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+namespace {
+
+// Font files larger than this are refused before they are read.
+constexpr std::streamoff kMaxFontBytes = 32 << 20;
+
+// The next code point of UTF-8 text; U+FFFD for a malformed sequence.
+std::uint32_t next_code_point(std::string_view text, std::size_t& i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i++);
+  if (lead < 0x80) return lead;
+  int extra = lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : lead >= 0xc0 ? 1 : -1;
+  if (extra < 0 || lead > 0xf4) return 0xfffd;
+  std::uint32_t cp = lead & (0x3f >> extra);
+  for (; extra > 0; --extra) {
+    if (i >= text.size() || (byte(i) & 0xc0) != 0x80) return 0xfffd;
+    cp = (cp << 6) | (byte(i++) & 0x3f);
+  }
+  return cp;
+}
+
+}  // namespace
+
+struct StbTruetypeFace::Info {
+  stbtt_fontinfo font;
+};
+
+StbTruetypeFace::~StbTruetypeFace() = default;
+
+std::unique_ptr<StbTruetypeFace> StbTruetypeFace::open(const std::string& path, int size) {
+  if (size < 1) return nullptr;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return nullptr;
+  const std::streamoff bytes = in.tellg();
+  if (bytes < 12 || bytes > kMaxFontBytes) return nullptr;
+  std::unique_ptr<StbTruetypeFace> face(new StbTruetypeFace());
+  face->data_.resize(static_cast<std::size_t>(bytes));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(face->data_.data()), bytes)) return nullptr;
+  face->info_ = std::make_unique<Info>();
+  const int offset = stbtt_GetFontOffsetForIndex(face->data_.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&face->info_->font, face->data_.data(), offset)) return nullptr;
+  face->scale_ = stbtt_ScaleForMappingEmToPixels(&face->info_->font, static_cast<float>(size));
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&face->info_->font, &ascent, &descent, &gap);
+  face->ascent_ = static_cast<int>(std::ceil(ascent * face->scale_));
+  face->height_ = static_cast<int>(std::ceil((ascent - descent) * face->scale_));
+  if (face->height_ < 1) return nullptr;
+  return face;
+}
+
+std::vector<StbTruetypeFace::Glyph> StbTruetypeFace::layout(std::string_view text,
+                                                            int& width) const {
+  std::vector<Glyph> glyphs;
+  int pen = 0;
+  width = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const int index =
+        stbtt_FindGlyphIndex(&info_->font, static_cast<int>(next_code_point(text, i)));
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&info_->font, index, &advance, &bearing);
+    glyphs.push_back({index, pen});
+    // Hinted advances are whole pixels.
+    pen += static_cast<int>(std::lround(advance * scale_));
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&info_->font, index, scale_, scale_, &x0, &y0, &x1, &y1);
+    width = std::max({width, pen, glyphs.back().pen_x + x1});
+  }
+  return glyphs;
+}
+
+Size StbTruetypeFace::measure(std::string_view text) {
+  int width = 0;
+  layout(text, width);
+  return {static_cast<float>(width), static_cast<float>(height_)};
+}
+
+TextImage StbTruetypeFace::render(std::string_view text) {
+  TextImage image;
+  int width = 0;
+  const std::vector<Glyph> glyphs = layout(text, width);
+  if (glyphs.empty() || width < 1) return image;
+  image.width = width;
+  image.height = height_;
+  std::vector<unsigned char> alpha(static_cast<std::size_t>(width) * height_, 0);
+  std::vector<unsigned char> glyph_pixels;
+  for (const Glyph& g : glyphs) {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&info_->font, g.index, scale_, scale_, &x0, &y0, &x1, &y1);
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) continue;
+    glyph_pixels.assign(static_cast<std::size_t>(w) * h, 0);
+    stbtt_MakeGlyphBitmap(&info_->font, glyph_pixels.data(), w, h, w, scale_, scale_, g.index);
+    // Overlapping glyphs keep the stronger coverage; what falls outside the line is cut.
+    for (int y = 0; y < h; ++y) {
+      const int ty = ascent_ + y0 + y;
+      if (ty < 0 || ty >= height_) continue;
+      for (int x = 0; x < w; ++x) {
+        const int tx = g.pen_x + x0 + x;
+        if (tx < 0 || tx >= width) continue;
+        unsigned char& a = alpha[static_cast<std::size_t>(ty) * width + tx];
+        a = std::max(a, glyph_pixels[static_cast<std::size_t>(y) * w + x]);
+      }
+    }
+  }
+  image.pixels.resize(alpha.size() * 4);
+  for (std::size_t i = 0; i < alpha.size(); ++i) {
+    image.pixels[i * 4 + 0] = 255;
+    image.pixels[i * 4 + 1] = 255;
+    image.pixels[i * 4 + 2] = 255;
+    image.pixels[i * 4 + 3] = alpha[i];
+  }
+  return image;
+}
+
+}  // namespace engine

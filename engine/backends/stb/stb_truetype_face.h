@@ -1,0 +1,41 @@
+// Text through stb_truetype: the web build's text backend, laid out as SDL2_ttf lays it out
+// (whole-pixel advances, the line as tall as the font's rounded-up ascent plus descent), so a
+// label has the same size and placement on every platform.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/font_face.h"
+
+namespace engine {
+
+class StbTruetypeFace final : public FontFace {
+ public:
+  // Reads and opens the file at that point size; null when it is not a readable font.
+  static std::unique_ptr<StbTruetypeFace> open(const std::string& path, int size);
+  ~StbTruetypeFace() override;
+
+  Size measure(std::string_view text) override;
+  TextImage render(std::string_view text) override;
+
+ private:
+  struct Glyph {
+    int index = 0;
+    int pen_x = 0;  // left edge of the glyph's advance, in pixels from the line's start
+  };
+  StbTruetypeFace() = default;
+  // The glyphs of the text and the line's width.
+  std::vector<Glyph> layout(std::string_view text, int& width) const;
+
+  std::vector<unsigned char> data_;
+  struct Info;
+  std::unique_ptr<Info> info_;
+  float scale_ = 0;
+  int ascent_ = 0;  // baseline, in pixels from the top
+  int height_ = 0;
+};
+
+}  // namespace engine
