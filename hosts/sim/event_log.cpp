@@ -26,34 +26,43 @@ nlohmann::json EventLog::take() {
 
 void EventLog::add_audio(const engine::AudioCall& c) {
   using K = engine::AudioCall::Kind;
+  engine::AudioEngine* out = play_through_.get();
   switch (c.kind) {
     case K::effect:
       add({{"kind", "effect"}, {"file", c.file}});
+      if (out) out->play_effect(c.file);
       break;
     case K::effects_pause:
       add({{"kind", "effects"}, {"op", "pause_all"}});
+      if (out) out->pause_all_effects();
       break;
     case K::effects_resume:
       add({{"kind", "effects"}, {"op", "resume_all"}});
+      if (out) out->resume_all_effects();
       break;
     case K::music_play:
       add({{"kind", "music"}, {"op", "play"}, {"file", c.file}, {"loop", c.loop}});
+      if (out) out->play_background_music(c.file, c.loop);
       break;
     case K::music_volume:
       add({{"kind", "music"},
            {"op", "volume"},
            {"volume", std::round(static_cast<double>(c.volume) * 1e4) / 1e4}});
+      if (out) out->set_background_music_volume(c.volume);
       break;
     case K::music_pause:
       add({{"kind", "music"}, {"op", "pause"}});
+      if (out) out->pause_background_music();
       break;
     case K::music_resume:
       add({{"kind", "music"}, {"op", "resume"}});
+      if (out) out->resume_background_music();
       break;
   }
 }
 
-void EventLog::install() {
+void EventLog::install(std::unique_ptr<engine::AudioEngine> play_through) {
+  play_through_ = std::move(play_through);
   engine::set_audio_engine(std::make_unique<engine::RecordingAudio>(
       [this](const engine::AudioCall& c) { add_audio(c); }));
   engine::set_log_sink([this](std::string_view line) {

@@ -2,6 +2,7 @@
 // and scene changes, each stamped with the game time.
 #pragma once
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -11,8 +12,9 @@ namespace sim {
 
 class EventLog {
  public:
-  // Routes the engine's audio, log, host stand-in and scene changes into this log.
-  void install();
+  // Routes the engine's audio, log, host stand-in and scene changes into this log; every
+  // audio call also goes on to `play_through` when one is given (a host that plays sound).
+  void install(std::unique_ptr<engine::AudioEngine> play_through = nullptr);
   // The events since the last call, oldest first.
   nlohmann::json take();
 
@@ -20,6 +22,7 @@ class EventLog {
 
  private:
   void add_audio(const engine::AudioCall& call);
+  std::unique_ptr<engine::AudioEngine> play_through_;
   nlohmann::json events_ = nlohmann::json::array();
 };
 

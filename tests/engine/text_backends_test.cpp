@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 
 #include "engine/backends/sdl/sdl_ttf_face.h"
 #include "engine/backends/stb/stb_truetype_face.h"
@@ -76,12 +77,28 @@ TEST(TextBackends, StbTruetypeRefusesWhatIsNotAFont) {
   const std::string folder = fixtures::make_folder("not-fonts");
   fixtures::write_text(folder + "/text.ttf", "this is not a TrueType font at all");
   fixtures::write_text(folder + "/empty.ttf", "");
-  // A real font cut short after its table directory.
+  // A real font cut short inside its table directory, and after it.
   std::ifstream in(kFont, std::ios::binary);
-  std::string head(64, '\0');
-  in.read(head.data(), 64);
-  fixtures::write_text(folder + "/cut.ttf", head);
-  for (const char* name : {"text.ttf", "empty.ttf", "cut.ttf", "missing.ttf"}) {
+  const std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fixtures::write_text(folder + "/cut-directory.ttf", font.substr(0, 64));
+  fixtures::write_text(folder + "/cut-tables.ttf", font.substr(0, font.size() / 2));
+  // A glyph count larger than the glyph index table holds.
+  std::string garbled = font;
+  const std::size_t tables =
+      (static_cast<unsigned char>(font[4]) << 8) | static_cast<unsigned char>(font[5]);
+  for (std::size_t i = 0; i < tables; ++i) {
+    const std::size_t record = 12 + i * 16;
+    if (font.compare(record, 4, "maxp") != 0) continue;
+    const std::size_t at = (static_cast<unsigned char>(font[record + 8]) << 24 |
+                            static_cast<unsigned char>(font[record + 9]) << 16 |
+                            static_cast<unsigned char>(font[record + 10]) << 8 |
+                            static_cast<unsigned char>(font[record + 11])) +
+                           4;
+    garbled[at] = garbled[at + 1] = '\xff';
+  }
+  fixtures::write_text(folder + "/garbled.ttf", garbled);
+  for (const char* name : {"text.ttf", "empty.ttf", "cut-directory.ttf", "cut-tables.ttf",
+                           "garbled.ttf", "missing.ttf"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(engine::StbTruetypeFace::open(folder + "/" + name, 20), nullptr);
   }

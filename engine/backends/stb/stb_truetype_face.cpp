@@ -37,6 +37,57 @@ std::uint32_t next_code_point(std::string_view text, std::size_t& i) {
   return cp;
 }
 
+std::uint32_t be(const std::vector<unsigned char>& d, std::size_t at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = (v << 8) | d[at + static_cast<std::size_t>(i)];
+  return v;
+}
+
+// stb_truetype trusts the file: it reads wherever the file's tables point. Checks the table
+// directory of the font at `start` (every table inside the file) and the tables it reads
+// first (sizes and glyph counts that index the others), so a cut or garbled file is refused.
+bool tables_fit(const std::vector<unsigned char>& d, std::size_t start) {
+  const std::size_t size = d.size();
+  if (start + 12 > size) return false;
+  const std::size_t count = be(d, start + 4, 2);
+  if (count == 0 || start + 12 + count * 16 > size) return false;
+  struct Table {
+    std::size_t offset = 0, length = 0;
+    bool found = false;
+  };
+  Table head, hhea, maxp, cmap, hmtx, loca, glyf, cff;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t record = start + 12 + i * 16;
+    const std::uint64_t offset = be(d, record + 8, 4), length = be(d, record + 12, 4);
+    if (offset + length > size) return false;
+    const std::string tag(reinterpret_cast<const char*>(&d[record]), 4);
+    Table* t = tag == "head"   ? &head
+               : tag == "hhea" ? &hhea
+               : tag == "maxp" ? &maxp
+               : tag == "cmap" ? &cmap
+               : tag == "hmtx" ? &hmtx
+               : tag == "loca" ? &loca
+               : tag == "glyf" ? &glyf
+               : tag == "CFF " ? &cff
+                               : nullptr;
+    if (t) *t = {static_cast<std::size_t>(offset), static_cast<std::size_t>(length), true};
+  }
+  if (!head.found || head.length < 54 || !hhea.found || hhea.length < 36 || !maxp.found ||
+      maxp.length < 6 || !cmap.found || cmap.length < 4 || !hmtx.found)
+    return false;
+  const std::size_t encodings = be(d, cmap.offset + 2, 2);
+  if (cmap.length < 4 + encodings * 8) return false;
+  for (std::size_t i = 0; i < encodings; ++i)
+    if (be(d, cmap.offset + 4 + i * 8 + 4, 4) + 4 > cmap.length) return false;
+  const std::size_t glyphs = be(d, maxp.offset + 4, 2);
+  const std::size_t metrics = be(d, hhea.offset + 34, 2);
+  if (metrics == 0 || metrics > glyphs || hmtx.length < metrics * 4 + (glyphs - metrics) * 2)
+    return false;
+  if (cff.found) return true;
+  const std::size_t entry = be(d, head.offset + 50, 2) ? 4 : 2;
+  return glyf.found && loca.found && loca.length >= (glyphs + 1) * entry;
+}
+
 }  // namespace
 
 struct StbTruetypeFace::Info {
@@ -50,14 +101,16 @@ std::unique_ptr<StbTruetypeFace> StbTruetypeFace::open(const std::string& path, 
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return nullptr;
   const std::streamoff bytes = in.tellg();
-  if (bytes < 12 || bytes > kMaxFontBytes) return nullptr;
+  if (bytes < 16 || bytes > kMaxFontBytes) return nullptr;
   std::unique_ptr<StbTruetypeFace> face(new StbTruetypeFace());
   face->data_.resize(static_cast<std::size_t>(bytes));
   in.seekg(0);
   if (!in.read(reinterpret_cast<char*>(face->data_.data()), bytes)) return nullptr;
   face->info_ = std::make_unique<Info>();
   const int offset = stbtt_GetFontOffsetForIndex(face->data_.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&face->info_->font, face->data_.data(), offset)) return nullptr;
+  if (offset < 0 || !tables_fit(face->data_, static_cast<std::size_t>(offset)) ||
+      !stbtt_InitFont(&face->info_->font, face->data_.data(), offset))
+    return nullptr;
   face->scale_ = stbtt_ScaleForMappingEmToPixels(&face->info_->font, static_cast<float>(size));
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&face->info_->font, &ascent, &descent, &gap);
