@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kVoidSignature = "()V";
 constexpr const char* kCheckAdLoadMethod = "getInt";
 constexpr const char* kCheckAdLoadSignature = "(Ljava/lang/String;Z)Z";
-constexpr const char* kVideoAdKey = "isRecievedVideoAd";
+[[maybe_unused]] constexpr const char* kVideoAdKey = "isRecievedVideoAd";  // JNI builds only
 
 // What a successful call does to DemoClass::isAdShowing.
 enum class Showing { shown, hidden, unchanged };

@@ -6,7 +6,7 @@
 
 #include "engine/asset_root.h"
 #include "engine/log.h"
-#include "engine/rgba_pixels.h"
+#include "engine/backends/sdl/rgba_pixels.h"
 
 namespace engine {
 

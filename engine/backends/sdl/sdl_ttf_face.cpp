@@ -2,7 +2,7 @@
 
 #include <SDL_ttf.h>
 
-#include "engine/rgba_pixels.h"
+#include "engine/backends/sdl/rgba_pixels.h"
 
 namespace engine {
 

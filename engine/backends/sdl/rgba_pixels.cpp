@@ -1,4 +1,4 @@
-#include "engine/rgba_pixels.h"
+#include "engine/backends/sdl/rgba_pixels.h"
 
 #include <SDL.h>
 
