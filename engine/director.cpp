@@ -26,6 +26,7 @@ void Director::reset() {
 
 void Director::make_running(std::unique_ptr<Scene> scene) {
   running_ = std::move(scene);
+  nodes_stale_ = true;
   if (running_ && scene_listener_) scene_listener_(*running_);
 }
 
@@ -77,12 +78,20 @@ void Director::main_loop(double dt) {
   ++frames_;
   total_time_ += dt;
   if (running_) {
-    std::vector<Node*>& nodes = frame_nodes_;  // reused: no allocation in steady frames
-    nodes.clear();
-    running_->collect_subtree(nodes);
-    for (Node* n : nodes) n->step_actions(dt);
-    for (Node* n : nodes) n->step_timers(dt);
-    for (Node* n : nodes) n->update(dt);
+    // The node lists are made again only once the tree has grown.
+    if (nodes_stale_ || tree_changes_seen_ != Node::tree_changes()) {
+      frame_nodes_.clear();
+      running_->collect_subtree(frame_nodes_);
+      updating_nodes_.clear();
+      for (Node* n : frame_nodes_)
+        if (n->wants_update()) updating_nodes_.push_back(n);
+      tree_changes_seen_ = Node::tree_changes();
+      nodes_stale_ = false;
+    }
+    // Nodes added by the steps below are stepped from the next frame on.
+    for (Node* n : frame_nodes_) n->step_actions(dt);
+    for (Node* n : frame_nodes_) n->step_timers(dt);
+    for (Node* n : updating_nodes_) n->update(dt);
   }
   if (renderer_ && running_ && view_) renderer_->draw(*running_, *view_);
 }
@@ -92,7 +101,7 @@ void Director::each_layer(F&& f) {
   if (!running_) return;
   std::vector<Layer*> layers;
   for (const auto& c : running_->children())
-    if (auto* l = dynamic_cast<Layer*>(c.get())) layers.push_back(l);
+    if (c->type() == NodeType::layer) layers.push_back(static_cast<Layer*>(c.get()));
   for (Layer* l : layers) f(*l);
 }
 

@@ -103,7 +103,11 @@ class Director {
   std::uint64_t frames_ = 0;
   double total_time_ = 0;
   std::function<void(Scene&)> scene_listener_;
+  // The running scene's nodes, and those that want update(), as of tree_changes_seen_.
   std::vector<Node*> frame_nodes_;
+  std::vector<Node*> updating_nodes_;
+  std::uint64_t tree_changes_seen_ = 0;
+  bool nodes_stale_ = true;
 };
 
 }  // namespace engine

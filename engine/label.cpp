@@ -12,7 +12,7 @@ std::unique_ptr<Label> Label::create(std::string_view text, std::string_view fon
   return l;
 }
 
-Label::Label() {
+Label::Label() : Node(NodeType::label) {
   // A new GL surface lost the uploaded text: upload it again.
   NotificationCenter::get().add_observer(this, std::string(kEventComeToForeground), [this] {
     gl_name = 0;

@@ -11,7 +11,7 @@ bool Layer::init() {
 
 Layer* Scene::main_layer() const {
   for (const auto& c : children())
-    if (auto* l = dynamic_cast<Layer*>(c.get())) return l;
+    if (c->type() == NodeType::layer) return static_cast<Layer*>(c.get());
   return nullptr;
 }
 

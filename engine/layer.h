@@ -12,7 +12,7 @@ namespace engine {
 class Layer : public Node {
  public:
   // class_name names the screen in tools and logs ("HelloWorld", "level_1", ...).
-  explicit Layer(const char* class_name) : class_name_(class_name) {}
+  explicit Layer(const char* class_name) : Node(NodeType::layer), class_name_(class_name) {}
 
   const char* kind() const override { return "layer"; }
   const char* class_name() const { return class_name_; }
@@ -39,6 +39,7 @@ class Layer : public Node {
 
 class Scene : public Node {
  public:
+  Scene() : Node(NodeType::scene) {}
   const char* kind() const override { return "scene"; }
   // The first layer child, the screen this scene shows (null if none).
   Layer* main_layer() const;

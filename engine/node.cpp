@@ -15,6 +15,7 @@ void Node::adopt(std::unique_ptr<Node> child, int z) {
   child->arrival_ = next_arrival_++;
   children_.push_back(std::move(child));
   draw_order_stale_ = true;
+  ++tree_changes_;
 }
 
 const std::vector<Node*>& Node::children_in_draw_order() const {
@@ -61,11 +62,15 @@ void Node::stop_all_actions() {
   actions_.clear();
 }
 
-void Node::step_actions(double dt) {
+void Node::step_running_actions(double dt) {
   // Actions started while this runs wait for the next frame.
   const std::size_t count = actions_.size();
-  for (std::size_t i = 0; i < count; ++i) actions_[i]->advance(dt);
-  std::erase_if(actions_, [](const auto& a) { return a->done(); });
+  bool finished = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    actions_[i]->advance(dt);
+    finished = finished || actions_[i]->done();
+  }
+  if (finished) std::erase_if(actions_, [](const auto& a) { return a->done(); });
 }
 
 void Node::update(double) {}

@@ -20,6 +20,9 @@ struct Color3 {
   friend bool operator==(const Color3&, const Color3&) = default;
 };
 
+// The concrete kind of a node, for code that treats kinds apart without casting.
+enum class NodeType : std::uint8_t { plain, sprite, label, particles, layer, scene };
+
 class Node {
  public:
   Node();
@@ -29,6 +32,7 @@ class Node {
 
   // What kind of node this is ("node", "sprite", "label", "particles", "layer", "scene").
   virtual const char* kind() const { return "node"; }
+  NodeType type() const { return type_; }
 
   // Adds a child with a z-order and returns it; the node takes ownership.
   template <class T>
@@ -93,20 +97,36 @@ class Node {
   void unschedule(std::string_view key) { timers_.unschedule(key); }
 
   // Steps of one frame, called by the director for every node of the running scene.
-  void step_actions(double dt);
-  void step_timers(double dt) { timers_.step(dt); }
-  // Per-frame work of the node itself (particle systems simulate here).
+  void step_actions(double dt) {
+    if (!actions_.empty()) step_running_actions(dt);
+  }
+  void step_timers(double dt) {
+    if (!timers_.empty()) timers_.step(dt);
+  }
+  // Per-frame work of the node itself (particle systems simulate here); the director calls it
+  // on the nodes that ask for it.
   virtual void update(double dt);
+  bool wants_update() const { return wants_update_; }
 
   // Appends this node and its whole subtree in depth-first, draw order.
   void collect_subtree(std::vector<Node*>& out);
+  // Counts every child added to any node: a list of a tree's nodes made when this had some
+  // value still holds every node while it keeps it (nodes leave only with their tree).
+  static std::uint64_t tree_changes() { return tree_changes_; }
 
  protected:
+  explicit Node(NodeType type) : type_(type) {}
+  // Asks the director to call update() on every frame.
+  void request_updates() { wants_update_ = true; }
   void set_content_size(Size s) { content_size_ = s; }
 
  private:
   void adopt(std::unique_ptr<Node> child, int z);
+  void step_running_actions(double dt);
 
+  static inline std::uint64_t tree_changes_ = 0;
+  NodeType type_ = NodeType::plain;
+  bool wants_update_ = false;
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   // The children sorted for drawing; rebuilt after a child is added.

@@ -245,12 +245,17 @@ void ParticleSystem::update(double dt) {
     p.life -= step;
     if (p.life <= 0) continue;
     if (def_.emitter_type == 0) {
-      Point radial{0, 0};
-      const float len = std::hypot(p.pos.x, p.pos.y);
-      if (len > 0) radial = {p.pos.x / len, p.pos.y / len};
-      const Point tangential{-radial.y * p.tangential_accel, radial.x * p.tangential_accel};
-      p.dir.x += (radial.x * p.radial_accel + tangential.x + def_.gravity.x) * step;
-      p.dir.y += (radial.y * p.radial_accel + tangential.y + def_.gravity.y) * step;
+      if (p.radial_accel != 0 || p.tangential_accel != 0) {
+        Point radial{0, 0};
+        const float len = std::sqrt(p.pos.x * p.pos.x + p.pos.y * p.pos.y);
+        if (len > 0) radial = {p.pos.x / len, p.pos.y / len};
+        const Point tangential{-radial.y * p.tangential_accel, radial.x * p.tangential_accel};
+        p.dir.x += (radial.x * p.radial_accel + tangential.x + def_.gravity.x) * step;
+        p.dir.y += (radial.y * p.radial_accel + tangential.y + def_.gravity.y) * step;
+      } else {
+        p.dir.x += def_.gravity.x * step;
+        p.dir.y += def_.gravity.y * step;
+      }
       p.pos.x += p.dir.x * step;
       p.pos.y += p.dir.y * step;
     } else {

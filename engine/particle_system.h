@@ -58,6 +58,7 @@ class ParticleSystem : public Node {
   // An effect from a definition file under the asset root; one that cannot be read stays
   // empty and emits nothing.
   static std::unique_ptr<ParticleSystem> create(std::string_view file);
+  ParticleSystem() : Node(NodeType::particles) { request_updates(); }
   ~ParticleSystem() override;
 
   const char* kind() const override { return "particles"; }

@@ -14,6 +14,7 @@ class Sprite : public Node {
  public:
   // A sprite of that image file; a missing image gives an empty sprite (size 0).
   static std::unique_ptr<Sprite> create(std::string_view file);
+  Sprite() : Node(NodeType::sprite) {}
 
   const char* kind() const override { return "sprite"; }
 

@@ -64,6 +64,17 @@ std::size_t TextureCache::live_count() const {
                                                 [](const auto& e) { return !e.second.expired(); }));
 }
 
+std::vector<std::string> TextureCache::files_in_use() const {
+  std::vector<std::string> files;
+  for (const auto& [name, weak] : textures_)
+    if (!weak.expired()) files.push_back(name);
+  return files;
+}
+
+void TextureCache::release_unused() {
+  std::erase_if(textures_, [](const auto& entry) { return entry.second.expired(); });
+}
+
 void TextureCache::clear() {
   textures_.clear();
   failed_.clear();

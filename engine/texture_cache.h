@@ -18,8 +18,11 @@ struct Texture {
   std::vector<std::uint8_t> pixels;
   // Bumped on every reload so a renderer knows to upload again.
   std::uint64_t generation = 0;
-  // The renderer's handle for the uploaded image (0: not uploaded).
+  // The renderer's handle for the uploaded image (0: not uploaded), which renderer's set of
+  // names it belongs to and the generation it holds.
   unsigned gl_name = 0;
+  std::uint64_t gl_owner = 0;
+  std::uint64_t gl_generation = 0;
 };
 
 class TextureCache {
@@ -42,6 +45,10 @@ class TextureCache {
   void clear();
   // Images in use now.
   std::size_t live_count() const;
+  // The files of the images in use now.
+  std::vector<std::string> files_in_use() const;
+  // Lets go of every image that nothing uses (benchmarks: a cold start).
+  void release_unused();
 
  private:
   bool decode(Texture& t);

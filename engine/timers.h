@@ -25,6 +25,8 @@ class Timers {
   void step(double dt);
   // Number of live timers.
   std::size_t size() const;
+  // True when there is nothing to step (not even a cancelled timer to drop).
+  bool empty() const { return timers_.empty(); }
 
  private:
   struct Timer {

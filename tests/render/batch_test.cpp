@@ -93,5 +93,71 @@ TEST_F(BatchTest, ManyQuadsSplitIntoRunsThatFit16BitIndices) {
   EXPECT_EQ(f.at(16, 16), kRed);
 }
 
+TEST_F(BatchTest, QuadsThatCoverNoPixelOfTheFrameAreLeftOut) {
+  // A 32 x 32 frame; the 8 x 8 sprites are centred where each case puts them.
+  struct Case {
+    const char* what;
+    engine::Point at;
+    float scale;
+    std::size_t quads;
+  } cases[] = {
+      {"inside", {16, 16}, 1, 1},
+      {"across the left edge", {-2, 16}, 1, 1},
+      {"across the top right corner", {35, 35}, 1, 1},
+      {"touching the right edge from outside", {36, 16}, 1, 0},
+      {"parked far away", {2000, 2000}, 1, 0},
+      {"below the frame", {16, -5}, 1, 0},
+      {"scaled to nothing", {16, 16}, 0, 0},
+      {"off screen, but scaled up over it", {60, 16}, 10, 1},
+  };
+  MAKE_CONTEXT(32, 32);
+  for (const Case& c : cases) {
+    engine::Scene scene;
+    auto s = engine::Sprite::create("a.png");
+    s->set_position(c.at);
+    s->set_scale(c.scale);
+    engine::Sprite* sprite = scene.add_child(std::move(s));
+    const engine::Rect box_before = sprite->bounding_box();
+    const Frame f = draw(scene, {32, 32});
+    EXPECT_EQ(renderer_->quads(), c.quads) << c.what;
+    EXPECT_EQ(f.lit_pixels() > 0, c.quads > 0) << c.what;
+    // Drawing is all culling touches: the node's box (its hit test) is what it was.
+    EXPECT_EQ(sprite->bounding_box().min_x(), box_before.min_x()) << c.what;
+    EXPECT_EQ(sprite->bounding_box().max_y(), box_before.max_y()) << c.what;
+  }
+}
+
+TEST_F(BatchTest, ChildrenOfAnOffScreenParentStillDraw) {
+  MAKE_CONTEXT(32, 32);
+  engine::Scene scene;
+  auto parent = engine::Sprite::create("a.png");
+  parent->set_position({100, 16});
+  auto kid = engine::Sprite::create("b.png");
+  kid->set_position({-80, 4});  // centred on (16, 16): the parent's content starts at (96, 12)
+  parent->add_child(std::move(kid));
+  scene.add_child(std::move(parent));
+  const Frame f = draw(scene, {32, 32});
+  EXPECT_EQ(renderer_->quads(), 1u);
+  EXPECT_EQ(f.at(16, 16), kGreen);
+}
+
+TEST_F(BatchTest, ParticlesOutsideTheFrameAreLeftOut) {
+  MAKE_CONTEXT(32, 32);
+  engine::Scene scene;
+  auto inside = engine::ParticleSystem::create("additive.plist");
+  inside->set_position({16, 16});
+  inside->update(1.0);
+  auto outside = engine::ParticleSystem::create("additive.plist");
+  outside->set_position({500, 16});
+  outside->update(1.0);
+  const std::size_t born = inside->particles().size();
+  ASSERT_GT(born, 0u);
+  ASSERT_EQ(outside->particles().size(), born);
+  scene.add_child(std::move(inside));
+  scene.add_child(std::move(outside));
+  draw(scene, {32, 32});
+  EXPECT_EQ(renderer_->quads(), born);
+}
+
 }  // namespace
 }  // namespace render_test

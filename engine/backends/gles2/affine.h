@@ -24,8 +24,12 @@ struct Affine {
 
   // Moves, turns clockwise by `degrees` and scales around `centre` (the local origin).
   static Affine place(Point position, float degrees, float sx, float sy, Point centre) {
-    const double r = degrees * std::numbers::pi / 180.0;
-    const float cs = static_cast<float>(std::cos(r)), sn = static_cast<float>(std::sin(r));
+    float cs = 1, sn = 0;  // exactly what the trigonometry gives for no rotation
+    if (degrees != 0) {
+      const double r = degrees * std::numbers::pi / 180.0;
+      cs = static_cast<float>(std::cos(r));
+      sn = static_cast<float>(std::sin(r));
+    }
     Affine m{sx * cs, -sx * sn, sy * sn, sy * cs, 0, 0};
     m.tx = position.x - (m.a * centre.x + m.c * centre.y);
     m.ty = position.y - (m.b * centre.x + m.d * centre.y);

@@ -12,6 +12,20 @@ constexpr std::uint64_t kSweepEvery = 60;
 constexpr std::uint64_t kLabelIdleFrames = 600;
 }  // namespace
 
+GlTextures::GlTextures() {
+  new_serial();
+}
+
+void GlTextures::new_serial() {
+  static std::uint64_t last = 0;
+  serial_ = ++last;
+}
+
+void GlTextures::forget_all() {
+  entries_.clear();
+  new_serial();
+}
+
 GlTextures::Entry* GlTextures::entry_of(unsigned name, const void* owner) {
   if (name == 0) return nullptr;
   auto it = entries_.find(name);
@@ -35,6 +49,9 @@ unsigned GlTextures::upload(unsigned name, int width, int height, const std::uin
 
 unsigned GlTextures::name_for(const std::shared_ptr<Texture>& t, bool reloadable) {
   if (!t) return 0;
+  // A name this set uploaded lives as long as its texture: no look-up needed.
+  if (t->gl_name != 0 && t->gl_owner == serial_ && t->gl_generation == t->generation)
+    return t->gl_name;
   Entry* e = entry_of(t->gl_name, t.get());
   if (e && e->texture.lock() != t) e = nullptr;  // a dead object's name at the same address
   if (e && e->generation == t->generation) {
@@ -46,6 +63,8 @@ unsigned GlTextures::name_for(const std::shared_ptr<Texture>& t, bool reloadable
   const unsigned name = upload(e ? t->gl_name : 0, t->width, t->height, t->pixels.data());
   entries_[name] = {t.get(), t, false, t->generation, frame_};
   t->gl_name = name;
+  t->gl_owner = serial_;
+  t->gl_generation = t->generation;
   if (reloadable) std::vector<std::uint8_t>().swap(t->pixels);
   return name;
 }
@@ -89,6 +108,7 @@ void GlTextures::delete_all() {
     glDeleteTextures(1, &n);
   }
   entries_.clear();
+  new_serial();
 }
 
 }  // namespace engine

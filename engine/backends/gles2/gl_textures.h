@@ -14,7 +14,7 @@ namespace engine {
 
 class GlTextures {
  public:
-  GlTextures() = default;
+  GlTextures();
   GlTextures(const GlTextures&) = delete;
   GlTextures& operator=(const GlTextures&) = delete;
 
@@ -30,7 +30,7 @@ class GlTextures {
   // Deletes every GL name (the context must be current).
   void delete_all();
   // Forgets every GL name without deleting (after the context that held them was lost).
-  void forget_all() { entries_.clear(); }
+  void forget_all();
   std::size_t size() const { return entries_.size(); }
   // Uploads done since this object was made (tests and benchmarks).
   std::size_t uploads() const { return uploads_; }
@@ -50,7 +50,11 @@ class GlTextures {
   // Deletes the names of dead images and of labels not drawn for a while.
   void sweep();
 
+  // Names this set holds; textures stamped with another serial hold none of them.
+  void new_serial();
+
   std::unordered_map<unsigned, Entry> entries_;
+  std::uint64_t serial_ = 0;
   std::uint64_t frame_ = 0;
   std::size_t uploads_ = 0;
 };

@@ -3,7 +3,9 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "engine/label.h"
 #include "engine/layer.h"
@@ -34,18 +36,35 @@ std::uint8_t to_byte(float v) {
   return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-// Sorts a run of siblings by rising z, then arrival, without allocating (insertion sort:
-// siblings mostly arrive in order already).
-void sort_siblings(std::vector<Node*>& v, std::size_t first, std::size_t last) {
-  auto before = [](const Node* a, const Node* b) {
-    return a->z_order() != b->z_order() ? a->z_order() < b->z_order() : a->arrival() < b->arrival();
-  };
-  for (std::size_t i = first + 1; i < last; ++i) {
-    Node* n = v[i];
-    std::size_t j = i;
-    for (; j > first && before(n, v[j - 1]); --j) v[j] = v[j - 1];
-    v[j] = n;
-  }
+// The four corners of the quad covering (0, 0)..(w, h) of the space m maps, in the batch's
+// order: bottom left, bottom right, top left, top right.
+struct Corners {
+  float x[4], y[4];
+};
+
+Corners corners_of(const Affine& m, float w, float h) {
+  const float aw = m.a * w, bw = m.b * w, ch = m.c * h, dh = m.d * h;
+  return {{m.tx, aw + m.tx, ch + m.tx, aw + ch + m.tx},
+          {m.ty, bw + m.ty, dh + m.ty, bw + dh + m.ty}};
+}
+
+// Writes a quad's vertices, the whole texture over it, top row at the top.
+void write_quad(Vertex* v, const Corners& k, Rgba c) {
+  v[0] = {k.x[0], k.y[0], 0, 1, c.r, c.g, c.b, c.a};
+  v[1] = {k.x[1], k.y[1], 1, 1, c.r, c.g, c.b, c.a};
+  v[2] = {k.x[2], k.y[2], 0, 0, c.r, c.g, c.b, c.a};
+  v[3] = {k.x[3], k.y[3], 1, 0, c.r, c.g, c.b, c.a};
+}
+
+// Whether a quad with these corners covers any pixel of the frame.
+inline bool shows(const Corners& k, Size frame) {
+  const float min_x = std::min(std::min(k.x[0], k.x[3]), std::min(k.x[1], k.x[2]));
+  const float max_x = std::max(std::max(k.x[0], k.x[3]), std::max(k.x[1], k.x[2]));
+  const float min_y = std::min(std::min(k.y[0], k.y[3]), std::min(k.y[1], k.y[2]));
+  const float max_y = std::max(std::max(k.y[0], k.y[3]), std::max(k.y[1], k.y[2]));
+  // A quad of no area, or one wholly beside the frame, covers no pixel.
+  return max_x > min_x && max_y > min_y && max_x > 0 && min_x < frame.width && max_y > 0 &&
+         min_y < frame.height;
 }
 
 }  // namespace
@@ -142,7 +161,7 @@ void Gles2Renderer::draw(Scene& scene, const View& view) {
   ++frames_drawn_;
   textures_.begin_frame();
   batch_.clear();
-  order_.clear();
+  frame_ = view.design_size();
   walk(scene, Affine{});
   submit(view);
 }
@@ -150,68 +169,85 @@ void Gles2Renderer::draw(Scene& scene, const View& view) {
 void Gles2Renderer::walk(Node& node, const Affine& parent) {
   if (!node.visible()) return;
   const Affine world = parent * Affine::of_node(node);
-  // This node's children take the next slots of order_; deeper levels go after them.
-  const std::size_t first = order_.size();
-  for (const auto& c : node.children()) order_.push_back(c.get());
-  const std::size_t last = order_.size();
-  sort_siblings(order_, first, last);
-  std::size_t i = first;
-  for (; i < last && order_[i]->z_order() < 0; ++i) walk(*order_[i], world);
-  if (auto* s = dynamic_cast<Sprite*>(&node))
-    add_sprite(*s, world);
-  else if (auto* l = dynamic_cast<Label*>(&node))
-    add_label(*l, world);
-  else if (auto* p = dynamic_cast<ParticleSystem*>(&node))
-    add_particles(*p, parent);
-  for (; i < last; ++i) walk(*order_[i], world);
-  order_.resize(first);
-}
-
-void Gles2Renderer::add_rect(const BatchKey& key, const Affine& m, float w, float h, Rgba colour) {
-  const Point corners[4] = {m.apply(0, 0), m.apply(w, 0), m.apply(0, h), m.apply(w, h)};
-  batch_.add(key, corners, 0, 0, 1, 1, colour);
+  const std::vector<Node*>& children = node.children_in_draw_order();
+  const std::size_t count = children.size();
+  std::size_t i = 0;
+  for (; i < count && children[i]->z_order() < 0; ++i) walk(*children[i], world);
+  switch (node.type()) {
+    case NodeType::sprite:
+      add_sprite(static_cast<Sprite&>(node), world);
+      break;
+    case NodeType::label:
+      add_label(static_cast<Label&>(node), world);
+      break;
+    case NodeType::particles:
+      add_particles(static_cast<ParticleSystem&>(node), parent);
+      break;
+    default:
+      break;
+  }
+  for (; i < count; ++i) walk(*children[i], world);
 }
 
 void Gles2Renderer::add_sprite(Sprite& sprite, const Affine& world) {
+  const Size s = sprite.content_size();
+  const Corners k = corners_of(world, s.width, s.height);
+  if (culling_ && !shows(k, frame_)) return;
   const unsigned name = textures_.name_for(sprite.texture(), true);
   if (name == 0) return;
   const Color3 c = sprite.color();
-  const Size s = sprite.content_size();
-  add_rect({name, kSourceAlpha, kOneMinusSourceAlpha}, world, s.width, s.height,
-           {c.r, c.g, c.b, sprite.opacity()});
+  write_quad(batch_.add({name, kSourceAlpha, kOneMinusSourceAlpha}), k,
+             {c.r, c.g, c.b, sprite.opacity()});
 }
 
 void Gles2Renderer::add_label(Label& label, const Affine& world) {
+  const Size s = label.content_size();
+  const Corners k = corners_of(world, s.width, s.height);
+  if (culling_ && !shows(k, frame_)) return;
   const unsigned name = textures_.name_for(label);
   if (name == 0) return;
   const Color3 c = label.color();
-  const Size s = label.content_size();
-  add_rect({name, kSourceAlpha, kOneMinusSourceAlpha}, world, s.width, s.height,
-           {c.r, c.g, c.b, label.opacity()});
+  write_quad(batch_.add({name, kSourceAlpha, kOneMinusSourceAlpha}), k,
+             {c.r, c.g, c.b, label.opacity()});
 }
 
 void Gles2Renderer::add_particles(ParticleSystem& system, const Affine& parent) {
   if (system.particles().empty()) return;
   const auto& texture = system.texture();
+  const ParticleDefinition& def = system.definition();
   // Images named by the definition come from the cache; embedded ones are the system's own.
-  const bool from_cache = texture && !system.definition().texture_file.empty() &&
-                          texture->file == system.definition().texture_file;
+  const bool from_cache = texture && !def.texture_file.empty() && texture->file == def.texture_file;
   const unsigned name = textures_.name_for(texture, from_cache);
   if (name == 0) return;
   // Images are never premultiplied: a source factor of one would add the colour of
   // transparent pixels and ignore the particles' fading, so alpha weighs the colour instead.
-  const int source =
-      system.definition().blend_source == GL_ONE ? kSourceAlpha : system.definition().blend_source;
-  const BatchKey key{name, source, system.definition().blend_destination};
+  const int source = def.blend_source == GL_ONE ? kSourceAlpha : def.blend_source;
+  const BatchKey key{name, source, def.blend_destination};
   const Color3 tint = system.color();
+  const std::uint8_t opacity = system.opacity();
+  const float sx = system.scale_x(), sy = system.scale_y();
+  // Each particle is a square of its size turned by its rotation around its centre, scaled
+  // with the system, in the parent's space.
+  const bool free = def.position_type == 0;
+  const Point here = system.position();
   for (const Particle& p : system.particles()) {
     const float half = p.size * 0.5f;
-    const Affine m = parent * Affine::place(system.particle_position(p), p.rotation,
-                                            system.scale_x(), system.scale_y(), {half, half});
-    const Rgba colour{times(to_byte(p.color[0]), tint.r), times(to_byte(p.color[1]), tint.g),
-                      times(to_byte(p.color[2]), tint.b),
-                      times(to_byte(p.color[3]), system.opacity())};
-    add_rect(key, m, p.size, p.size, colour);
+    float cs = 1, sn = 0;
+    if (p.rotation != 0) {
+      const float r = p.rotation * (std::numbers::pi_v<float> / 180.0f);
+      cs = std::cos(r);
+      sn = std::sin(r);
+    }
+    const Point origin = free ? p.start : here;
+    const Point at{origin.x + p.pos.x * sx, origin.y + p.pos.y * sy};
+    Affine local{sx * cs, -sx * sn, sy * sn, sy * cs, 0, 0};
+    local.tx = at.x - (local.a * half + local.c * half);
+    local.ty = at.y - (local.b * half + local.d * half);
+    const Corners k = corners_of(parent * local, p.size, p.size);
+    if (culling_ && !shows(k, frame_)) continue;
+    write_quad(batch_.add(key), k,
+               {times(to_byte(p.color[0]), tint.r), times(to_byte(p.color[1]), tint.g),
+                times(to_byte(p.color[2]), tint.b), times(to_byte(p.color[3]), opacity)});
   }
 }
 
@@ -224,7 +260,7 @@ void Gles2Renderer::submit(const View& view) {
   draw_calls_ = 0;
   if (batch_.runs().empty() || design.width <= 0 || design.height <= 0) return;
 
-  const auto& vertices = batch_.vertices();
+  const auto vertices = batch_.vertices();
   const std::size_t bytes = vertices.size() * sizeof(Vertex);
   glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
   if (bytes > vertex_buffer_bytes_) {

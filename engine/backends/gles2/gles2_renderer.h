@@ -45,16 +45,19 @@ class Gles2Renderer final : public Renderer {
   std::size_t quads() const { return batch_.quad_count(); }
   std::uint64_t frames_drawn() const { return frames_drawn_; }
   const GlTextures& textures() const { return textures_; }
+  // The quads of the last frame drawn.
+  const QuadBatch& batch() const { return batch_; }
+  // Whether nodes whose drawn box lies outside the frame are left out (on by default).
+  void set_culling(bool on) { culling_ = on; }
 
  private:
   // Adds the quads of a visible node and its subtree, children in z then arrival order.
   void walk(Node& node, const Affine& parent);
-  // The quad of a sprite's image, of a label's text, of each live particle.
+  // The quad of a sprite's image, of a label's text, of each live particle; none for a quad
+  // that covers no pixel of the frame.
   void add_sprite(Sprite& sprite, const Affine& world);
   void add_label(Label& label, const Affine& world);
   void add_particles(ParticleSystem& system, const Affine& parent);
-  // A quad covering (0, 0)..(w, h) of the space that `world` maps onto the design space.
-  void add_rect(const BatchKey& key, const Affine& world, float w, float h, Rgba colour);
   // Clears the frame and draws the batch, one draw call per run.
   void submit(const View& view);
   // Sets blend factors and the bound texture unless they are set already.
@@ -67,12 +70,13 @@ class Gles2Renderer final : public Renderer {
   std::size_t vertex_buffer_bytes_ = 0;
   GlTextures textures_;
   QuadBatch batch_;
-  std::vector<Node*> order_;  // children being drawn, level by level
+  Size frame_;  // the design space the frame shows
 
   // What is bound, so unchanged state is not set again (~0u / -1: unknown).
   unsigned bound_texture_ = ~0u;
   int blend_source_ = -1, blend_destination_ = -1;
 
+  bool culling_ = true;
   std::size_t draw_calls_ = 0;
   std::uint64_t frames_drawn_ = 0;
   std::string error_;

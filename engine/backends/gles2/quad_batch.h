@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -40,8 +42,20 @@ class QuadBatch {
 
   // Starts a new frame, keeping the buffers' capacity.
   void clear() {
-    vertices_.clear();
+    count_ = 0;
     runs_.clear();
+  }
+
+  // Room for one more quad of that key: its four vertices, bottom left, bottom right, top
+  // left, top right, for the caller to write.
+  Vertex* add(const BatchKey& key) {
+    if (runs_.empty() || !(runs_.back().key == key) || runs_.back().quads >= kMaxQuadsPerRun)
+      runs_.push_back({key, count_ / 4, 0});
+    ++runs_.back().quads;
+    if (count_ + 4 > capacity_) grow();
+    Vertex* v = vertices_.get() + count_;
+    count_ += 4;
+    return v;
   }
 
   // Appends a quad. Corners in the order bottom left, bottom right, top left, top right;
@@ -49,12 +63,17 @@ class QuadBatch {
   void add(const BatchKey& key, const Point corners[4], float u0, float v0, float u1, float v1,
            Rgba colour);
 
-  const std::vector<Vertex>& vertices() const { return vertices_; }
+  std::span<const Vertex> vertices() const { return {vertices_.get(), count_}; }
   const std::vector<DrawRun>& runs() const { return runs_; }
-  std::size_t quad_count() const { return vertices_.size() / 4; }
+  std::size_t quad_count() const { return count_ / 4; }
 
  private:
-  std::vector<Vertex> vertices_;
+  // Doubles the room for vertices, keeping those written.
+  void grow();
+
+  // Written but never zero-filled: only the first count_ vertices hold anything.
+  std::unique_ptr<Vertex[]> vertices_;
+  std::size_t count_ = 0, capacity_ = 0;
   std::vector<DrawRun> runs_;
 };
 

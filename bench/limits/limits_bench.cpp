@@ -1,0 +1,500 @@
+// casebook-bench: the engine measured against its limits. Each of the seven ratios compares
+// two figures taken in the same run, so a slow or noisy machine moves both sides alike. GL is
+// stubbed (bench/limits/gl_stub.cpp): the renderer's CPU work is timed, the driver's is not.
+#include <SDL_image.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/entry.h"
+#include "bench/limits/gl_stub.h"
+#include "cases/case_content.h"
+#include "cases/case_scenes.h"
+#include "engine/action.h"
+#include "engine/asset_root.h"
+#include "engine/backends/gles2/gles2_renderer.h"
+#include "engine/director.h"
+#include "engine/particle_system.h"
+#include "engine/texture_cache.h"
+#include "menus/hello_world.h"
+#include "menus/level_screen.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kWidth = 1024, kHeight = 768;  // frame = design space, so window = design
+constexpr double kFrame = 1.0 / 60;
+
+double since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// One line of the table.
+struct Result {
+  std::string name;
+  std::string measured;
+  std::string goal;
+  bool met = false;
+  std::string detail;
+};
+
+std::string fixed(double v, int digits, const char* unit = "") {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f%s", digits, v, unit);
+  return text;
+}
+
+engine::Gles2Renderer* renderer = nullptr;
+
+// Starts the game on a 1024 x 768 frame with the stubbed GL renderer.
+void start_game() {
+  static engine::Gles2Renderer r;
+  renderer = &r;
+  engine::Director::get().set_renderer(renderer);
+  casebook::surface_created(static_cast<int>(kWidth), static_cast<int>(kHeight));
+  casebook::frame_with_delta(kFrame);
+}
+
+void frames(int n) {
+  for (int i = 0; i < n; ++i) casebook::frame_with_delta(kFrame);
+}
+
+// Makes the scene the running one (the swap happens at the start of the next frame).
+void enter(std::unique_ptr<engine::Scene> scene) {
+  engine::Director::get().replace_scene(std::move(scene));
+  casebook::frame_with_delta(kFrame);
+}
+
+engine::Node* child(const char* name) {
+  for (const auto& c : engine::Director::get().running_layer()->children())
+    if (c->name() == name) return c.get();
+  return nullptr;
+}
+
+// ---- 1. Frame cost
+
+// Case 1 at its busiest: every sprite of the suspect phase sliding to and fro across the
+// room, a found-item burst on each of the five items and two hint sparkles on their way.
+void busiest_moment() {
+  enter(casebook::case_scene(1));
+  frames(30);
+  static const char* const kMovers[] = {
+      "suspects_backdrop",    "evidence_panel",      "criminal_card", "suspect_card",
+      "criminal_match_panel", "suspect_match_panel", "scan_panel",    "magnifier",
+      "match_found_stamp",    "no_match_stamp",      "arrest_button", "officer_sprite",
+      "jail_sprite",          "match_type_sprite"};
+  int k = 0;
+  for (const char* name : kMovers) {
+    engine::Node* n = child(name);
+    if (!n) continue;
+    const engine::Point a{120.0f + 50.0f * k, 150.0f + 25.0f * k};
+    const engine::Point b{900.0f - 40.0f * k, 620.0f - 20.0f * k};
+    n->set_position(a);
+    n->run_action(engine::repeat_forever(
+        engine::sequence_of(engine::move_to(0.4, b), engine::move_to(0.4, a))));
+    ++k;
+  }
+  engine::Layer* layer = engine::Director::get().running_layer();
+  const casebook::CaseContent& row = casebook::case_content(1);
+  std::vector<engine::Point> items(row.clue_points.begin(), row.clue_points.end());
+  items.push_back(row.evidence_point);
+  for (const engine::Point& p : items) {
+    auto burst = engine::ParticleSystem::create(casebook::shared_files::kFoundParticles);
+    burst->set_position(p);
+    layer->add_child(std::move(burst), 5);
+  }
+  for (int i = 0; i < 2; ++i) {
+    auto stars = engine::ParticleSystem::create(casebook::shared_files::kHintParticles);
+    stars->set_position(casebook::case_points::kHintLabel);
+    stars->run_action(engine::move_to(0.5, items[static_cast<std::size_t>(i)]));
+    layer->add_child(std::move(stars));
+  }
+  frames(12);  // the effects fill up
+}
+
+// A quad as the bare loop gets it: the affine map of its unit square onto the frame (the
+// transform of its node scaled by its size) and its colour.
+struct QuadSource {
+  float a, b, c, d, tx, ty;
+  std::uint8_t r, g, b8, alpha;
+};
+
+std::vector<QuadSource> sources_of(const engine::QuadBatch& batch) {
+  std::vector<QuadSource> out;
+  const auto& v = batch.vertices();
+  for (std::size_t i = 0; i + 3 < v.size(); i += 4)
+    out.push_back({v[i + 1].x - v[i].x, v[i + 1].y - v[i].y, v[i + 2].x - v[i].x,
+                   v[i + 2].y - v[i].y, v[i].x, v[i].y, v[i].r, v[i].g, v[i].b, v[i].a});
+  return out;
+}
+
+// The floor: each quad's four corners mapped and written with their texture coordinates and
+// colour into a reserved buffer, and nothing else.
+float bare_write(const std::vector<QuadSource>& in, std::vector<engine::Vertex>& out) {
+  engine::Vertex* v = out.data();
+  for (const QuadSource& q : in) {
+    const float xs[4] = {0, 1, 0, 1}, ys[4] = {0, 0, 1, 1};
+    for (int k = 0; k < 4; ++k)
+      v[k] = {q.a * xs[k] + q.c * ys[k] + q.tx,
+              q.b * xs[k] + q.d * ys[k] + q.ty,
+              xs[k],
+              1 - ys[k],
+              q.r,
+              q.g,
+              q.b8,
+              q.alpha};
+    v += 4;
+  }
+  return in.empty() ? 0.0f : out[in.size() * 4 - 1].x;
+}
+
+Result frame_cost() {
+  const int kReps =
+      std::getenv("CASEBOOK_BENCH_REPS") ? std::atoi(std::getenv("CASEBOOK_BENCH_REPS")) : 60;
+  constexpr int kFrames = 20;
+  double best_engine = 1e30, best_bare = 1e30;
+  std::size_t quads = 0;
+  std::vector<std::vector<QuadSource>> captured(kFrames);
+  std::vector<engine::Vertex> out;
+  volatile float sink = 0;
+  for (int rep = 0; rep < kReps; ++rep) {
+    busiest_moment();
+    double engine_time = 0;
+    std::size_t rep_quads = 0;
+    for (int f = 0; f < kFrames; ++f) {
+      const auto start = Clock::now();
+      casebook::frame_with_delta(kFrame);
+      engine_time += since(start);
+      captured[static_cast<std::size_t>(f)] = sources_of(renderer->batch());
+      rep_quads += renderer->quads();
+    }
+    std::size_t most = 0;
+    for (const auto& c : captured) most = std::max(most, c.size());
+    out.resize(most * 4);
+    const auto start = Clock::now();
+    for (const auto& c : captured) sink = sink + bare_write(c, out);
+    const double bare_time = since(start);
+    best_engine = std::min(best_engine, engine_time);
+    best_bare = std::min(best_bare, bare_time);
+    quads = rep_quads;
+  }
+  const double per_quad_engine = best_engine / static_cast<double>(quads) * 1e9;
+  const double per_quad_bare = best_bare / static_cast<double>(quads) * 1e9;
+  const double ratio = best_engine / best_bare;
+  return {"1. Frame cost (update + batch) vs bare vertex loop", fixed(ratio, 2, "x"), "<= 2x",
+          ratio <= 2.0,
+          fixed(per_quad_engine, 1) + " ns a quad against " + fixed(per_quad_bare, 1) + " ns, " +
+              std::to_string(quads / kFrames) + " quads a frame, case 1 busiest"};
+}
+
+// ---- 2 and 3. Quads and draw calls
+
+struct Screen {
+  const char* name;
+  std::function<void()> reach;
+};
+
+std::vector<Screen> screens() {
+  return {
+      {"title",
+       [] {
+         enter(casebook::HelloWorld::scene());
+         frames(120);
+       }},
+      {"case select",
+       [] {
+         enter(casebook::level_screen::scene());
+         frames(120);
+       }},
+      {"case 1",
+       [] {
+         enter(casebook::case_scene(1));
+         frames(120);
+       }},
+      {"case 1 busiest", [] { busiest_moment(); }},
+  };
+}
+
+// Quads of the batch whose box overlaps the frame with some area.
+std::size_t quads_on_screen(const engine::QuadBatch& batch) {
+  std::size_t on = 0;
+  const auto& v = batch.vertices();
+  for (std::size_t i = 0; i + 3 < v.size(); i += 4) {
+    float x0 = v[i].x, x1 = v[i].x, y0 = v[i].y, y1 = v[i].y;
+    for (std::size_t j = i + 1; j < i + 4; ++j) {
+      x0 = std::min(x0, v[j].x);
+      x1 = std::max(x1, v[j].x);
+      y0 = std::min(y0, v[j].y);
+      y1 = std::max(y1, v[j].y);
+    }
+    if (x1 > 0 && x0 < kWidth && y1 > 0 && y0 < kHeight && x1 > x0 && y1 > y0) ++on;
+  }
+  return on;
+}
+
+// Runs of equal texture and blend along the batch's quads.
+std::size_t texture_runs(const engine::QuadBatch& batch) {
+  std::size_t runs = 0;
+  const engine::BatchKey* last = nullptr;
+  for (const engine::DrawRun& r : batch.runs()) {
+    if (r.quads == 0) continue;
+    if (!last || !(*last == r.key)) ++runs;
+    last = &r.key;
+  }
+  return runs;
+}
+
+std::vector<Result> quads_and_calls() {
+  double worst_quads = 1, worst_calls = 1;
+  std::string quad_detail, call_detail;
+  for (const Screen& s : screens()) {
+    s.reach();
+    engine::Scene& scene = *engine::Director::get().running_scene();
+    const engine::View& view = engine::Director::shared_view();
+    renderer->set_culling(false);
+    renderer->draw(scene, view);
+    const std::size_t on = quads_on_screen(renderer->batch());
+    renderer->set_culling(true);
+    const std::size_t calls_before = gl_stub::counters.draw_calls;
+    renderer->draw(scene, view);
+    const std::size_t calls = gl_stub::counters.draw_calls - calls_before;
+    const std::size_t submitted = renderer->quads();
+    const std::size_t runs = texture_runs(renderer->batch());
+    const double q = on ? static_cast<double>(submitted) / static_cast<double>(on) : 0;
+    const double c = runs ? static_cast<double>(calls) / static_cast<double>(runs) : 0;
+    if (std::abs(q - 1.0) > std::abs(worst_quads - 1.0)) worst_quads = q;
+    if (std::abs(c - 1.0) > std::abs(worst_calls - 1.0)) worst_calls = c;
+    if (!quad_detail.empty()) quad_detail += ", ";
+    quad_detail += std::string(s.name) + " " + std::to_string(submitted) + "/" + std::to_string(on);
+    if (!call_detail.empty()) call_detail += ", ";
+    call_detail += std::string(s.name) + " " + std::to_string(calls) + "/" + std::to_string(runs);
+  }
+  return {{"2. Quads submitted vs quads on screen (worst)", fixed(worst_quads, 2), "1.0",
+           std::abs(worst_quads - 1.0) < 1e-9, quad_detail},
+          {"3. Draw calls vs texture runs (worst)", fixed(worst_calls, 2), "1.0",
+           std::abs(worst_calls - 1.0) < 1e-9, call_detail}};
+}
+
+// ---- 4 and 5. Case set-up
+
+// The plain decode the set-up is held against: each image decoded once, one after another.
+double serial_decode(const std::vector<std::string>& files) {
+  const auto start = Clock::now();
+  for (const std::string& f : files) SDL_FreeSurface(IMG_Load(engine::asset_path(f).c_str()));
+  return since(start);
+}
+
+std::vector<Result> case_setup() {
+  constexpr int kRounds = 2;
+  std::vector<double> cold(casebook::kCaseCount + 1, 1e30), warm = cold, decode = cold;
+  for (int round = 0; round < kRounds; ++round) {
+    for (int n = 1; n <= casebook::kCaseCount; ++n) {
+      enter(std::make_unique<engine::Scene>());  // nothing shows any image
+      engine::TextureCache::get().release_unused();
+      auto start = Clock::now();
+      auto scene = casebook::case_scene(n);
+      const double c = since(start);
+      const std::vector<std::string> files = engine::TextureCache::get().files_in_use();
+      const double d = serial_decode(files);
+      enter(std::move(scene));
+      enter(casebook::level_screen::scene());
+      frames(2);
+      start = Clock::now();
+      scene = casebook::case_scene(n);
+      const double w = since(start);
+      enter(std::move(scene));
+      const auto i = static_cast<std::size_t>(n);
+      cold[i] = std::min(cold[i], c);
+      warm[i] = std::min(warm[i], w);
+      decode[i] = std::min(decode[i], d);
+    }
+  }
+  double cold_sum = 0, warm_sum = 0, decode_sum = 0;
+  for (int n = 1; n <= casebook::kCaseCount; ++n) {
+    const auto i = static_cast<std::size_t>(n);
+    cold_sum += cold[i];
+    warm_sum += warm[i];
+    decode_sum += decode[i];
+  }
+  const double r4 = cold_sum / decode_sum, r5 = warm_sum / cold_sum;
+  const std::string cases = " over the " + std::to_string(casebook::kCaseCount) + " cases";
+  return {{"4. Case set-up cold vs serial decode of its images", fixed(r4, 2, "x"), "<= 1.1x",
+           r4 <= 1.1,
+           fixed(cold_sum * 1e3, 0) + " ms against " + fixed(decode_sum * 1e3, 0) + " ms" + cases},
+          {"5. Case set-up warm (through case select) vs cold", fixed(r5 * 100, 1, "%"), "<= 5%",
+           r5 <= 0.05,
+           fixed(warm_sum * 1e3, 1) + " ms against " + fixed(cold_sum * 1e3, 0) + " ms" + cases}};
+}
+
+// ---- 6. Peak memory
+
+// A sim script: from the title into case n, its five items found, the suspect phase's first
+// taps, then back to the title.
+std::string play_case(int n) {
+  const casebook::CaseContent& row = casebook::case_content(n);
+  std::string s;
+  auto line = [&s](const std::string& l) { s += l + "\n"; };
+  auto tap = [&](engine::Point p) {
+    line("tap " + std::to_string(p.x) + " " + std::to_string(p.y));
+  };
+  if (n > 1) line("flag " + std::to_string(n - 1) + " 2");
+  line("tap 696 323");
+  line("wait 0.1");
+  for (int page = 1; page < n; ++page) line("tap 950 384");
+  line("tap 512 384");
+  line("wait 1");
+  std::vector<engine::Point> items(row.clue_points.begin(), row.clue_points.end());
+  items.push_back(row.evidence_point);
+  tap(casebook::case_points::kHintButton);
+  for (const engine::Point& p : items) {
+    tap(p);
+    line("wait 1.2");
+  }
+  line("wait 5");
+  tap(casebook::case_points::kCentre);
+  line("wait 2");
+  tap(casebook::case_points::kLeftCard);
+  line("wait 4");
+  tap(casebook::case_points::kArrest);
+  line("wait 4");
+  line("back");
+  line("wait 0.1");
+  line("back");
+  line("wait 0.1");
+  return s;
+}
+
+// Peak resident memory in KiB of the sim running the script; 0 when it could not run.
+long sim_peak_kib(const std::string& script) {
+  char path[] = "/tmp/casebook-bench-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return 0;
+  {
+    std::ofstream out(path);
+    out << script;
+  }
+  close(fd);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!std::freopen("/dev/null", "w", stdout)) _exit(127);
+    execl(CASEBOOK_SIM_PATH, CASEBOOK_SIM_PATH, path, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  const bool ran = pid > 0 && wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) &&
+                   WEXITSTATUS(status) == 0;
+  unlink(path);
+  return ran ? usage.ru_maxrss : 0;
+}
+
+Result peak_memory() {
+  long largest = 0;
+  int largest_case = 0;
+  for (int n = 1; n <= casebook::kCaseCount; ++n) {
+    const long kib = sim_peak_kib(play_case(n));
+    if (kib > largest) {
+      largest = kib;
+      largest_case = n;
+    }
+  }
+  std::string all, detail;
+  long ten = 0;
+  for (int n = 1; n <= casebook::kCaseCount; ++n) {
+    all += play_case(n);
+    if (n == 10) ten = sim_peak_kib(all);
+  }
+  const long twenty = sim_peak_kib(all);
+  if (largest == 0 || twenty == 0)
+    return {"6. Peak RSS, twenty cases vs largest single case", "n/a", "<= 1.3x", false,
+            "the sim did not run"};
+  const double r = static_cast<double>(twenty) / static_cast<double>(largest);
+  return {"6. Peak RSS, twenty cases vs largest single case", fixed(r, 2, "x"), "<= 1.3x", r <= 1.3,
+          fixed(twenty / 1024.0, 1) + " MiB against " + fixed(largest / 1024.0, 1) + " MiB (case " +
+              std::to_string(largest_case) + "); after ten cases " + fixed(ten / 1024.0, 1) +
+              " MiB"};
+}
+
+// ---- 7. Sim speed
+
+Result sim_speed() {
+  auto& director = engine::Director::get();
+  director.set_renderer(nullptr);  // headless, as the sim runs
+  const int kRuns =
+      std::getenv("CASEBOOK_BENCH_REPS") ? std::atoi(std::getenv("CASEBOOK_BENCH_REPS")) : 5;
+  constexpr int kFrames = 6000;
+  std::vector<double> rates;
+  for (int run = 0; run < kRuns; ++run) {
+    enter(casebook::case_scene(1));
+    frames(1);
+    const auto start = Clock::now();
+    frames(kFrames);
+    rates.push_back(kFrames * kFrame / since(start));
+  }
+  director.set_renderer(renderer);
+  std::sort(rates.begin(), rates.end());
+  const double median = rates[rates.size() / 2];
+  return {"7. Sim speed, game s per wall s (case 1)", fixed(median, 0), ">= 100000",
+          median >= 100000,
+          "median of " + std::to_string(kRuns) + " runs of " + fixed(kFrames * kFrame, 0) +
+              " game s, from " + fixed(rates.front(), 0) + " to " + fixed(rates.back(), 0)};
+}
+
+}  // namespace
+
+// Usage: casebook-bench [N...] measures the ratios numbered N (all of them by default).
+int main(int argc, char** argv) {
+  std::vector<bool> wanted(8, argc <= 1);
+  for (int i = 1; i < argc; ++i) {
+    const int n = std::atoi(argv[i]);
+    if (n < 1 || n > 7) {
+      std::fprintf(stderr, "usage: casebook-bench [1..7 ...]\n");
+      return 2;
+    }
+    wanted[static_cast<std::size_t>(n)] = true;
+  }
+  start_game();
+  std::vector<Result> results;
+  if (wanted[1]) {
+    std::fprintf(stderr, "measuring frame cost...\n");
+    results.push_back(frame_cost());
+  }
+  if (wanted[2] || wanted[3]) {
+    std::fprintf(stderr, "measuring quads and draw calls...\n");
+    for (Result& r : quads_and_calls()) results.push_back(std::move(r));
+  }
+  if (wanted[4] || wanted[5]) {
+    std::fprintf(stderr, "measuring case set-up...\n");
+    for (Result& r : case_setup()) results.push_back(std::move(r));
+  }
+  if (wanted[6]) {
+    std::fprintf(stderr, "measuring peak memory through the sim...\n");
+    results.push_back(peak_memory());
+  }
+  if (wanted[7]) {
+    std::fprintf(stderr, "measuring sim speed...\n");
+    results.push_back(sim_speed());
+  }
+
+  std::printf("%-52s %10s %10s  %s\n", "Ratio", "Measured", "Goal", "Met");
+  bool all = true;
+  for (const Result& r : results) {
+    std::printf("%-52s %10s %10s  %s\n", r.name.c_str(), r.measured.c_str(), r.goal.c_str(),
+                r.met ? "yes" : "NO");
+    std::printf("    %s\n", r.detail.c_str());
+    all = all && r.met;
+  }
+  std::printf("%s\n", all ? "Every goal is met." : "Some goals are not met.");
+  return 0;
+}
