@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/texture_cache.h"
+
 namespace engine {
 namespace {
 std::unique_ptr<Director>& instance() {
@@ -25,8 +27,9 @@ void Director::reset() {
 }
 
 void Director::make_running(std::unique_ptr<Scene> scene) {
-  running_ = std::move(scene);
+  running_ = std::move(scene);  // the old scene ends here
   nodes_stale_ = true;
+  TextureCache::get().trim();  // what it alone showed is now unused
   if (running_ && scene_listener_) scene_listener_(*running_);
 }
 

@@ -24,6 +24,7 @@ TextureCache& TextureCache::get() {
 bool TextureCache::decode(Texture& t) {
   std::vector<std::uint8_t> pixels;
   int w = 0, h = 0;
+  ++decodes_;
   if (!decode_image(asset_path(t.file), w, h, &pixels)) return false;
   t.width = w;
   t.height = h;
@@ -33,10 +34,20 @@ bool TextureCache::decode(Texture& t) {
   return true;
 }
 
+namespace {
+std::size_t bytes_of(const Texture& t) {
+  return static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4;
+}
+}  // namespace
+
 std::shared_ptr<Texture> TextureCache::load(std::string_view file) {
   std::string key(file);
   if (auto it = textures_.find(key); it != textures_.end()) {
-    if (auto live = it->second.lock()) return live;
+    if (auto live = it->second.texture.lock()) {
+      it->second.kept = live;
+      it->second.last_used = ++loads_;
+      return live;
+    }
   }
   if (failed_.contains(key)) return nullptr;
   if (std::find(requested_.begin(), requested_.end(), key) == requested_.end())
@@ -48,31 +59,72 @@ std::shared_ptr<Texture> TextureCache::load(std::string_view file) {
     log("warning: cannot load image \"%s\"", key.c_str());
     return nullptr;
   }
-  textures_[key] = t;
+  textures_[key] = {t, t, ++loads_};
+  trim();
   return t;
+}
+
+void TextureCache::set_budget(std::size_t bytes) {
+  budget_ = bytes;
+  trim();
+}
+
+void TextureCache::trim() {
+  trim_to(budget_);
+}
+
+void TextureCache::trim_to(std::size_t bytes) {
+  std::vector<Entry*> idle;
+  ++loads_;
+  for (auto& [name, e] : textures_) {
+    if (unused(e))
+      idle.push_back(&e);
+    else if (!e.texture.expired())
+      e.last_used = loads_;  // in use until now
+  }
+  std::sort(idle.begin(), idle.end(),
+            [](const Entry* a, const Entry* b) { return a->last_used > b->last_used; });
+  std::size_t kept = 0;
+  for (Entry* e : idle) {
+    const std::size_t size = bytes_of(*e->kept);
+    if (kept + size <= bytes)
+      kept += size;
+    else
+      e->kept.reset();
+  }
+  std::erase_if(textures_, [](const auto& entry) { return entry.second.texture.expired(); });
+}
+
+std::size_t TextureCache::kept_bytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [name, e] : textures_)
+    if (unused(e)) bytes += bytes_of(*e.kept);
+  return bytes;
 }
 
 void TextureCache::reload_all() {
   ++reloads_;
-  std::erase_if(textures_, [](const auto& entry) { return entry.second.expired(); });
-  for (auto& [name, weak] : textures_)
-    if (auto t = weak.lock()) decode(*t);
+  // Unused images would need decoding now for a surface that may never show them.
+  trim_to(0);
+  for (auto& [name, e] : textures_)
+    if (auto t = e.texture.lock()) decode(*t);
 }
 
 std::size_t TextureCache::live_count() const {
-  return static_cast<std::size_t>(std::count_if(textures_.begin(), textures_.end(),
-                                                [](const auto& e) { return !e.second.expired(); }));
+  return static_cast<std::size_t>(std::count_if(
+      textures_.begin(), textures_.end(),
+      [](const auto& entry) { return !entry.second.texture.expired() && !unused(entry.second); }));
 }
 
 std::vector<std::string> TextureCache::files_in_use() const {
   std::vector<std::string> files;
-  for (const auto& [name, weak] : textures_)
-    if (!weak.expired()) files.push_back(name);
+  for (const auto& [name, e] : textures_)
+    if (!e.texture.expired() && !unused(e)) files.push_back(name);
   return files;
 }
 
 void TextureCache::release_unused() {
-  std::erase_if(textures_, [](const auto& entry) { return entry.second.expired(); });
+  trim_to(0);
 }
 
 void TextureCache::clear() {
@@ -80,6 +132,7 @@ void TextureCache::clear() {
   failed_.clear();
   requested_.clear();
   reloads_ = 0;
+  loads_ = 0;
 }
 
 }  // namespace engine

@@ -27,20 +27,34 @@ struct Texture {
 
 class TextureCache {
  public:
+  // Bytes of unused images kept by default: about one case's own pictures.
+  static constexpr std::size_t kDefaultBudget = 12u << 20;
+
   static TextureCache& get();
 
   // The image of that file; null (and one warning log line per file) when it is missing
-  // or unreadable. The cache keeps an image while a sprite or effect holds it: a scene's
-  // images are freed with the scene unless the next one uses them too.
+  // or unreadable. An image lives while a sprite or effect holds it; once nothing does, the
+  // cache keeps it for a later load while the unused images it keeps fit the byte budget,
+  // the least recently used going first.
   std::shared_ptr<Texture> load(std::string_view file);
-  // Decodes every image in use again (after a new GL surface).
+  // Decodes every image in use again (after a new GL surface); unused ones are let go.
   void reload_all();
+  // The most bytes (width x height x 4 each) of unused images to keep.
+  void set_budget(std::size_t bytes);
+  std::size_t budget() const { return budget_; }
+  // Lets go of the least recently used unused images until those kept fit the budget
+  // (the director calls this when a scene has ended).
+  void trim();
+  // Bytes of the unused images kept now.
+  std::size_t kept_bytes() const;
   // Whether decoded pixels are kept for a renderer to upload (off when headless).
   void set_keep_pixels(bool keep) { keep_pixels_ = keep; }
   bool keep_pixels() const { return keep_pixels_; }
   // Every file asked for so far, in the order first asked.
   const std::vector<std::string>& requested_files() const { return requested_; }
   std::size_t reload_count() const { return reloads_; }
+  // Decodes done so far (tests and benchmarks).
+  std::size_t decode_count() const { return decodes_; }
   // Forgets everything (tests).
   void clear();
   // Images in use now.
@@ -51,13 +65,25 @@ class TextureCache {
   void release_unused();
 
  private:
+  struct Entry {
+    std::weak_ptr<Texture> texture;
+    std::shared_ptr<Texture> kept;  // the cache's own hold, while it keeps the image
+    std::uint64_t last_used = 0;
+  };
   bool decode(Texture& t);
+  // True when only the cache holds the image.
+  static bool unused(const Entry& e) { return e.kept && e.kept.use_count() == 1; }
+  // Trims to the given number of bytes and forgets entries of images gone.
+  void trim_to(std::size_t bytes);
 
-  std::unordered_map<std::string, std::weak_ptr<Texture>> textures_;
+  std::unordered_map<std::string, Entry> textures_;
   std::unordered_map<std::string, bool> failed_;
   std::vector<std::string> requested_;
+  std::size_t budget_ = kDefaultBudget;
+  std::uint64_t loads_ = 0;  // the clock of last_used: loads and trims
   bool keep_pixels_ = false;
   std::size_t reloads_ = 0;
+  std::size_t decodes_ = 0;
 };
 
 // Decodes an image file to RGBA8, top row first; false when unreadable.

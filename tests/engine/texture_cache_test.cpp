@@ -99,23 +99,77 @@ TEST(AssetPath, StaysInsideTheRoot) {
 
 namespace {
 
-TEST(TextureCacheLifetime, AnImageLivesWhileASpriteHoldsIt) {
+TEST(TextureCacheLifetime, AnUnusedImageIsKeptWithinTheBudget) {
   const std::string folder = fixtures::make_folder("lifetime");
   fixtures::write_png(folder + "/room.png", 64, 48);
   engine::set_asset_root(folder);
   auto& cache = engine::TextureCache::get();
   cache.clear();
+  cache.set_budget(engine::TextureCache::kDefaultBudget);
   {
     auto a = engine::Sprite::create("room.png");
     auto b = engine::Sprite::create("room.png");
     EXPECT_EQ(a->texture(), b->texture());
     EXPECT_EQ(cache.live_count(), 1u);
+    EXPECT_EQ(cache.kept_bytes(), 0u) << "in use, not merely kept";
   }
-  EXPECT_EQ(cache.live_count(), 0u) << "freed with the last sprite that showed it";
+  EXPECT_EQ(cache.live_count(), 0u);
+  EXPECT_EQ(cache.kept_bytes(), 64u * 48 * 4);
+  const std::size_t decodes = cache.decode_count();
   auto again = engine::Sprite::create("room.png");
   ASSERT_NE(again->texture(), nullptr);
   EXPECT_EQ(again->content_size(), (engine::Size{64, 48}));
+  EXPECT_EQ(cache.decode_count(), decodes) << "taken from the kept image";
   EXPECT_EQ(cache.requested_files(), (std::vector<std::string>{"room.png"}));
+
+  // With no budget an image goes with the last sprite that showed it.
+  cache.set_budget(0);
+  std::weak_ptr<engine::Texture> seen = again->texture();
+  again.reset();
+  cache.trim();
+  EXPECT_TRUE(seen.expired());
+  EXPECT_EQ(cache.kept_bytes(), 0u);
+  cache.set_budget(engine::TextureCache::kDefaultBudget);
+  cache.clear();
+}
+
+TEST(TextureCacheLifetime, TheLeastRecentlyUsedGoFirst) {
+  const std::string folder = fixtures::make_folder("lru");
+  for (const char* f : {"a.png", "b.png", "c.png", "d.png"})
+    fixtures::write_png(folder + "/" + f, 10, 10);
+  engine::set_asset_root(folder);
+  auto& cache = engine::TextureCache::get();
+  cache.clear();
+  constexpr std::size_t kImage = 10 * 10 * 4;
+  cache.set_budget(2 * kImage);
+  auto a = engine::Sprite::create("a.png");
+  auto b = engine::Sprite::create("b.png");
+  auto c = engine::Sprite::create("c.png");
+  b.reset();  // unused first, so least recently used
+  cache.trim();
+  a.reset();
+  c.reset();
+  cache.trim();
+  EXPECT_EQ(cache.kept_bytes(), 2 * kImage);
+  // a and c were in use until later than b: b went.
+  std::size_t decodes = cache.decode_count();
+  auto a2 = engine::Sprite::create("a.png");
+  auto c2 = engine::Sprite::create("c.png");
+  EXPECT_EQ(cache.decode_count(), decodes);
+  auto b2 = engine::Sprite::create("b.png");
+  EXPECT_EQ(cache.decode_count(), decodes + 1);
+  // Images in use never count against the budget, and are never let go.
+  auto d = engine::Sprite::create("d.png");
+  EXPECT_EQ(cache.live_count(), 4u);
+  EXPECT_EQ(cache.kept_bytes(), 0u);
+  // A new surface lets the unused ones go rather than decode them.
+  a2.reset();
+  b2.reset();
+  decodes = cache.decode_count();
+  cache.reload_all();
+  EXPECT_EQ(cache.decode_count(), decodes + 2) << "c and d, which are shown";
+  EXPECT_EQ(cache.kept_bytes(), 0u);
+  cache.set_budget(engine::TextureCache::kDefaultBudget);
   cache.clear();
 }
 
