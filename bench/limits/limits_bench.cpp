@@ -139,24 +139,17 @@ std::vector<QuadSource> sources_of(const engine::QuadBatch& batch) {
   return out;
 }
 
-// The floor: each quad's four corners mapped and written with their texture coordinates and
-// colour into a reserved buffer, and nothing else.
+// The floor, as plainly as it is written: each quad's four corners mapped and appended
+// with their texture coordinates and colour to a vector whose room is reserved.
 float bare_write(const std::vector<QuadSource>& in, std::vector<engine::Vertex>& out) {
-  engine::Vertex* v = out.data();
+  out.clear();
   for (const QuadSource& q : in) {
     const float xs[4] = {0, 1, 0, 1}, ys[4] = {0, 0, 1, 1};
     for (int k = 0; k < 4; ++k)
-      v[k] = {q.a * xs[k] + q.c * ys[k] + q.tx,
-              q.b * xs[k] + q.d * ys[k] + q.ty,
-              xs[k],
-              1 - ys[k],
-              q.r,
-              q.g,
-              q.b8,
-              q.alpha};
-    v += 4;
+      out.push_back({q.a * xs[k] + q.c * ys[k] + q.tx, q.b * xs[k] + q.d * ys[k] + q.ty, xs[k],
+                     1 - ys[k], q.r, q.g, q.b8, q.alpha});
   }
-  return in.empty() ? 0.0f : out[in.size() * 4 - 1].x;
+  return out.empty() ? 0.0f : out.back().x;
 }
 
 Result frame_cost() {
@@ -181,7 +174,7 @@ Result frame_cost() {
     }
     std::size_t most = 0;
     for (const auto& c : captured) most = std::max(most, c.size());
-    out.resize(most * 4);
+    out.reserve(most * 4);
     const auto start = Clock::now();
     for (const auto& c : captured) sink = sink + bare_write(c, out);
     const double bare_time = since(start);
