@@ -145,7 +145,8 @@ class Sequence final : public Action {
 
 class RepeatForever final : public Action {
  public:
-  explicit RepeatForever(std::unique_ptr<Action> inner) : inner_(std::move(inner)) {}
+  explicit RepeatForever(std::unique_ptr<Action> inner)
+      : inner_(std::move(inner)), can_repeat_(inner_->duration() > kTimeEpsilon) {}
 
   void start(Node& target) override {
     Action::start(target);
@@ -153,13 +154,11 @@ class RepeatForever final : public Action {
   }
 
   double advance(double dt) override {
-    // A zero-length inner action would restart endlessly within one frame.
-    bool can_repeat = inner_->duration() > kTimeEpsilon;
     for (;;) {
       double left = inner_->advance(dt);
       if (!inner_->done()) break;
       inner_->start(*target_);
-      if (!can_repeat) break;
+      if (!can_repeat_) break;
       dt = left;
     }
     return 0;
@@ -170,6 +169,8 @@ class RepeatForever final : public Action {
 
  private:
   std::unique_ptr<Action> inner_;
+  // A zero-length inner action would restart endlessly within one frame.
+  bool can_repeat_;
 };
 
 }  // namespace

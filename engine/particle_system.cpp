@@ -154,8 +154,12 @@ ParticleSystem::~ParticleSystem() {
 }
 
 void ParticleSystem::load(std::string_view file) {
-  static unsigned seed = 1;
-  rng_.seed(seed++);
+  // Each effect its own sequence: a mixed counter seeds it.
+  static std::uint32_t seed = 0;
+  std::uint32_t z = ++seed * 0x9e3779b9u;
+  z = (z ^ (z >> 16)) * 0x85ebca6bu;
+  z = (z ^ (z >> 13)) * 0xc2b2ae35u;
+  rng_ = (z ^ (z >> 16)) | 1u;
   file_ = std::string(file);
   if (!read_particle_definition(asset_path(file), def_)) {
     log("warning: cannot load particles \"%s\"", file_.c_str());
@@ -179,7 +183,11 @@ void ParticleSystem::load(std::string_view file) {
 }
 
 float ParticleSystem::random_minus1_1() {
-  return std::uniform_real_distribution<float>(-1.0f, 1.0f)(rng_);
+  // xorshift32; its top 24 bits as an even step in [-1, 1).
+  rng_ ^= rng_ << 13;
+  rng_ ^= rng_ >> 17;
+  rng_ ^= rng_ << 5;
+  return static_cast<float>(rng_ >> 8) * (1.0f / 8388608.0f) - 1.0f;
 }
 
 Point ParticleSystem::particle_position(const Particle& p) const {

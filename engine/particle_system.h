@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,7 +88,7 @@ class ParticleSystem : public Node {
   double emission_rate_ = 0;
   double emit_counter_ = 0;
   double elapsed_ = 0;
-  std::minstd_rand rng_;
+  std::uint32_t rng_ = 1;  // xorshift state, never 0
 };
 
 }  // namespace engine

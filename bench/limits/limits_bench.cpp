@@ -153,41 +153,51 @@ float bare_write(const std::vector<QuadSource>& in, std::vector<engine::Vertex>&
 }
 
 Result frame_cost() {
-  const int kReps =
-      std::getenv("CASEBOOK_BENCH_REPS") ? std::atoi(std::getenv("CASEBOOK_BENCH_REPS")) : 60;
+  const char* reps_env = std::getenv("CASEBOOK_BENCH_REPS");
+  const int kReps = reps_env ? std::atoi(reps_env) : 60;
   constexpr int kFrames = 20;
-  double best_engine = 1e30, best_bare = 1e30;
+  double best_update = 1e30, best_batch = 1e30, best_bare = 1e30;
   std::size_t quads = 0;
   std::vector<std::vector<QuadSource>> captured(kFrames);
   std::vector<engine::Vertex> out;
   volatile float sink = 0;
+  auto& director = engine::Director::get();
   for (int rep = 0; rep < kReps; ++rep) {
     busiest_moment();
-    double engine_time = 0;
+    double update_time = 0, batch_time = 0;
     std::size_t rep_quads = 0;
+    // A frame of the director, its steps and its draw timed apart.
+    director.set_renderer(nullptr);
     for (int f = 0; f < kFrames; ++f) {
-      const auto start = Clock::now();
+      auto start = Clock::now();
       casebook::frame_with_delta(kFrame);
-      engine_time += since(start);
+      update_time += since(start);
+      start = Clock::now();
+      renderer->draw(*director.running_scene(), engine::Director::shared_view());
+      batch_time += since(start);
       captured[static_cast<std::size_t>(f)] = sources_of(renderer->batch());
       rep_quads += renderer->quads();
     }
+    director.set_renderer(renderer);
     std::size_t most = 0;
     for (const auto& c : captured) most = std::max(most, c.size());
     out.reserve(most * 4);
     const auto start = Clock::now();
     for (const auto& c : captured) sink = sink + bare_write(c, out);
     const double bare_time = since(start);
-    best_engine = std::min(best_engine, engine_time);
+    best_update = std::min(best_update, update_time);
+    best_batch = std::min(best_batch, batch_time);
     best_bare = std::min(best_bare, bare_time);
     quads = rep_quads;
   }
-  const double per_quad_engine = best_engine / static_cast<double>(quads) * 1e9;
-  const double per_quad_bare = best_bare / static_cast<double>(quads) * 1e9;
-  const double ratio = best_engine / best_bare;
+  const auto per_quad = [quads](double t) {
+    return fixed(t / static_cast<double>(quads) * 1e9, 1);
+  };
+  const double ratio = (best_update + best_batch) / best_bare;
   return {"1. Frame cost (update + batch) vs bare vertex loop", fixed(ratio, 2, "x"), "<= 2x",
           ratio <= 2.0,
-          fixed(per_quad_engine, 1) + " ns a quad against " + fixed(per_quad_bare, 1) + " ns, " +
+          per_quad(best_update + best_batch) + " ns a quad (update " + per_quad(best_update) +
+              ", batch " + per_quad(best_batch) + ") against " + per_quad(best_bare) + " ns, " +
               std::to_string(quads / kFrames) + " quads a frame, case 1 busiest"};
 }
 

@@ -36,6 +36,31 @@ std::uint8_t to_byte(float v) {
   return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+// Sine and cosine of an angle in degrees, to within a few parts in ten million: the angle
+// is brought to a quarter turn's multiple plus at most 45 degrees, and short series do the
+// rest. Particles turn every frame, and the library's sincos costs more than the quad.
+void sincos_degrees(float degrees, float& sine, float& cosine) {
+  const float turns = std::nearbyint(degrees * (1.0f / 90.0f));
+  const float r = (degrees - turns * 90.0f) * (std::numbers::pi_v<float> / 180.0f);
+  const float r2 = r * r;
+  const float s = r * (1.0f - r2 * (1.0f / 6 - r2 * (1.0f / 120 - r2 * (1.0f / 5040))));
+  const float c = 1.0f - r2 * (0.5f - r2 * (1.0f / 24 - r2 * (1.0f / 720 - r2 * (1.0f / 40320))));
+  switch (static_cast<long>(turns) & 3) {
+    case 0:
+      sine = s, cosine = c;
+      break;
+    case 1:
+      sine = c, cosine = -s;
+      break;
+    case 2:
+      sine = -s, cosine = -c;
+      break;
+    default:
+      sine = -c, cosine = s;
+      break;
+  }
+}
+
 // The four corners of the quad covering (0, 0)..(w, h) of the space m maps, in the batch's
 // order: bottom left, bottom right, top left, top right.
 struct Corners {
@@ -225,29 +250,39 @@ void Gles2Renderer::add_particles(ParticleSystem& system, const Affine& parent) 
   const BatchKey key{name, source, def.blend_destination};
   const Color3 tint = system.color();
   const std::uint8_t opacity = system.opacity();
+  // Scaling by 255 changes nothing.
+  const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || opacity != 255;
   const float sx = system.scale_x(), sy = system.scale_y();
-  // Each particle is a square of its size turned by its rotation around its centre, scaled
-  // with the system, in the parent's space.
+  // Each particle is a square of its size turned clockwise by its rotation around its
+  // centre, scaled with the system, in the parent's space: from its centre c, the corners
+  // lie at c -u -v, c +u -v, c -u +v and c +u +v, u and v its turned, scaled half sides
+  // mapped by the parent.
   const bool free = def.position_type == 0;
   const Point here = system.position();
+  const float qx0 = sx * parent.a, qy0 = sx * parent.b;  // the parent's x axis, scaled by sx
+  const float qx1 = sx * parent.c, qy1 = sx * parent.d;  // its y axis, scaled by sx
+  const float rx0 = sy * parent.a, ry0 = sy * parent.b;
+  const float rx1 = sy * parent.c, ry1 = sy * parent.d;
   for (const Particle& p : system.particles()) {
     const float half = p.size * 0.5f;
-    float cs = 1, sn = 0;
+    float cs = half, sn = 0;
     if (p.rotation != 0) {
-      const float r = p.rotation * (std::numbers::pi_v<float> / 180.0f);
-      cs = std::cos(r);
-      sn = std::sin(r);
+      sincos_degrees(p.rotation, sn, cs);
+      cs *= half;
+      sn *= half;
     }
     const Point origin = free ? p.start : here;
-    const Point at{origin.x + p.pos.x * sx, origin.y + p.pos.y * sy};
-    Affine local{sx * cs, -sx * sn, sy * sn, sy * cs, 0, 0};
-    local.tx = at.x - (local.a * half + local.c * half);
-    local.ty = at.y - (local.b * half + local.d * half);
-    const Corners k = corners_of(parent * local, p.size, p.size);
+    const Point c = parent.apply(origin.x + p.pos.x * sx, origin.y + p.pos.y * sy);
+    const float ux = cs * qx0 - sn * qx1, uy = cs * qy0 - sn * qy1;
+    const float vx = sn * rx0 + cs * rx1, vy = sn * ry0 + cs * ry1;
+    const Corners k{{c.x - ux - vx, c.x + ux - vx, c.x - ux + vx, c.x + ux + vx},
+                    {c.y - uy - vy, c.y + uy - vy, c.y - uy + vy, c.y + uy + vy}};
     if (culling_ && !shows(k, frame_)) continue;
-    write_quad(batch_.add(key), k,
-               {times(to_byte(p.color[0]), tint.r), times(to_byte(p.color[1]), tint.g),
-                times(to_byte(p.color[2]), tint.b), times(to_byte(p.color[3]), opacity)});
+    Rgba colour{to_byte(p.color[0]), to_byte(p.color[1]), to_byte(p.color[2]), to_byte(p.color[3])};
+    if (tinted)
+      colour = {times(colour.r, tint.r), times(colour.g, tint.g), times(colour.b, tint.b),
+                times(colour.a, opacity)};
+    write_quad(batch_.add(key), k, colour);
   }
 }
 
