@@ -91,14 +91,21 @@ void draw_ring(Image& img, float cx, float cy, float r_in, float r_out, Colour c
 
 void draw_line(Image& img, float x0, float y0, float x1, float y1, float width, Colour c) {
   const float half = width / 2;
-  const int bx0 = int(std::floor(std::min(x0, x1) - half)),
-            bx1 = int(std::ceil(std::max(x0, x1) + half));
-  const int by0 = int(std::floor(std::min(y0, y1) - half)),
-            by1 = int(std::ceil(std::max(y0, y1) + half));
+  const int bx0 = std::max(0, int(std::floor(std::min(x0, x1) - half)));
+  const int bx1 = std::min(img.width - 1, int(std::ceil(std::max(x0, x1) + half)));
+  const int by0 = std::max(0, int(std::floor(std::min(y0, y1) - half)));
+  const int by1 = std::min(img.height - 1, int(std::ceil(std::max(y0, y1) + half)));
   const float vx = x1 - x0, vy = y1 - y0;
   const float len2 = std::max(vx * vx + vy * vy, 1e-6f);
+  const float reach = std::fabs(vy) > 1e-3f ? half * std::sqrt(len2) / std::fabs(vy) + half + 1 : 0;
   for (int y = by0; y <= by1; ++y) {
-    for (int x = bx0; x <= bx1; ++x) {
+    int from = bx0, to = bx1;
+    if (reach > 0) {  // only the columns near where the line crosses this row
+      const float centre = x0 + (y + 0.5f - y0) * vx / vy - 0.5f;
+      from = std::max(bx0, int(std::floor(centre - reach)));
+      to = std::min(bx1, int(std::ceil(centre + reach)));
+    }
+    for (int x = from; x <= to; ++x) {
       const float px = x + 0.5f - x0, py = y + 0.5f - y0;
       const float t = std::clamp((px * vx + py * vy) / len2, 0.0f, 1.0f);
       const float dx = px - t * vx, dy = py - t * vy;
@@ -139,37 +146,50 @@ namespace casebook::assets {
 Image resized(const Image& src, int w, int h) {
   Image out(w, h);
   if (src.width == 0 || src.height == 0) return out;
+  // Premultiplied copy with a one-pixel clamped border, so that samples need no bounds test.
+  const int pw = src.width + 2, ph = src.height + 2;
+  std::vector<float> pre(std::size_t(pw) * ph * 4);
+  for (int y = 0; y < ph; ++y) {
+    for (int x = 0; x < pw; ++x) {
+      const Colour c =
+          src.at(std::clamp(x - 1, 0, src.width - 1), std::clamp(y - 1, 0, src.height - 1));
+      float* q = &pre[(std::size_t(y) * pw + x) * 4];
+      const float a = c.a / 255.0f;
+      q[0] = c.r * a;
+      q[1] = c.g * a;
+      q[2] = c.b * a;
+      q[3] = c.a;
+    }
+  }
   const float sx = float(src.width) / float(w), sy = float(src.height) / float(h);
-  const int nx = std::clamp(int(std::ceil(sx)), 1, 6), ny = std::clamp(int(std::ceil(sy)), 1, 6);
-  auto texel = [&](int x, int y, int ch) {
-    x = std::clamp(x, 0, src.width - 1);
-    y = std::clamp(y, 0, src.height - 1);
-    const std::uint8_t* p = &src.rgba[(std::size_t(y) * src.width + x) * 4];
-    return ch == 3 ? float(p[3]) : float(p[ch]) * float(p[3]) / 255.0f;
-  };
+  const int nx = std::clamp(int(std::ceil(sx)), 1, 4), ny = std::clamp(int(std::ceil(sy)), 1, 4);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       float acc[4] = {0, 0, 0, 0};
       for (int j = 0; j < ny; ++j) {
+        const float fy = std::clamp((y + (j + 0.5f) / ny) * sy - 0.5f, -0.5f, src.height - 0.5f);
+        const int y0 = int(std::floor(fy));
+        const float ty = fy - y0;
         for (int i = 0; i < nx; ++i) {
-          const float fx = (x + (i + 0.5f) / nx) * sx - 0.5f,
-                      fy = (y + (j + 0.5f) / ny) * sy - 0.5f;
-          const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
-          const float tx = fx - x0, ty = fy - y0;
+          const float fx = std::clamp((x + (i + 0.5f) / nx) * sx - 0.5f, -0.5f, src.width - 0.5f);
+          const int x0 = int(std::floor(fx));
+          const float tx = fx - x0;
+          const float* a = &pre[(std::size_t(y0 + 1) * pw + x0 + 1) * 4];
+          const float* b = a + std::size_t(pw) * 4;
           for (int ch = 0; ch < 4; ++ch) {
-            const float top = texel(x0, y0, ch) * (1 - tx) + texel(x0 + 1, y0, ch) * tx;
-            const float bottom = texel(x0, y0 + 1, ch) * (1 - tx) + texel(x0 + 1, y0 + 1, ch) * tx;
-            acc[ch] += top * (1 - ty) + bottom * ty;
+            const float top = a[ch] + (a[ch + 4] - a[ch]) * tx;
+            const float bottom = b[ch] + (b[ch + 4] - b[ch]) * tx;
+            acc[ch] += top + (bottom - top) * ty;
           }
         }
       }
-      const float n = float(nx * ny), a = acc[3] / n;
+      const float n = float(nx * ny), alpha = acc[3] / n;
+      if (alpha < 0.5f) continue;
       std::uint8_t* p = &out.rgba[(std::size_t(y) * w + x) * 4];
-      if (a < 0.5f) continue;
       for (int ch = 0; ch < 3; ++ch) {
-        p[ch] = std::uint8_t(std::clamp(std::lround(acc[ch] / n * 255.0f / a), 0L, 255L));
+        p[ch] = std::uint8_t(std::clamp(acc[ch] / n * 255.0f / alpha + 0.5f, 0.0f, 255.0f));
       }
-      p[3] = std::uint8_t(std::clamp(std::lround(a), 0L, 255L));
+      p[3] = std::uint8_t(std::clamp(alpha + 0.5f, 0.0f, 255.0f));
     }
   }
   return out;
