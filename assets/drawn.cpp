@@ -287,7 +287,7 @@ Image lineup(Painters& p) {
   for (int k = 0; k < 9; ++k) {
     const int y = 560 - k * 50;
     fill_rect(img, 0, y, 1024, y + 3, Colour{220, 224, 230, 120});
-    for (int x = 40; x < 1024; x += 480) {
+    for (int x : {14, 920}) {
       words(p, img, std::to_string(140 + k * 10) + " cm", x, y - 26, x + 90, y - 2,
             Colour{220, 224, 230, 200}, 18, false);
     }
@@ -635,7 +635,7 @@ Image camera(Painters& p, int w, int h) {
         false);
   fill_ellipse(img, bx, by - 100, 26, 26, Colour{30, 30, 34, 255});
   draw_ring(img, bx, by - 100, 20, 26, Colour{120, 120, 130, 255});
-  words(p, img, "PLAY", int(bx - 40), int(by - 70), int(bx + 40), int(by - 52),
+  words(p, img, "MODE", int(bx - 40), int(by - 70), int(bx + 40), int(by - 52),
         Colour{180, 180, 190, 255}, 12, false);
   fill_ellipse(img, 60, h - 40.0f, 6, 6, Colour{60, 220, 90, 255});
   return img;
