@@ -378,9 +378,26 @@ void draw_thing(Image& img, EmojiPainter& emoji, const std::string& what, float 
   emoji.draw(img, what, cx, cy - side * 0.03f, int(side * 0.86f));
 }
 
+// Case `number`'s room style. Cases that share a kind of room get their own wall colours, and
+// every second one sees the room from the other side.
+RoomStyle style_of(int number, bool& mirror) {
+  const RoomStyle& base = *case_art(number).room;
+  int earlier = 0;
+  for (int k = 1; k < number; ++k) earlier += case_art(k).room == &base;
+  RoomStyle s = base;
+  static const Colour kTints[] = {{150, 170, 196, 255}, {150, 186, 140, 255}, {200, 160, 120, 255}};
+  if (earlier > 0) {
+    const Colour tint = kTints[(earlier - 1) % 3];
+    s.wall = mix(s.wall, tint, 0.55f);
+    s.wall_accent = mix(s.wall_accent, tint, 0.45f);
+  }
+  mirror = earlier % 2 == 1;
+  return s;
+}
+
 Image room_picture(int number, Painters& painters, bool with_decoys) {
-  const CaseArt& art = case_art(number);
-  const RoomStyle& s = *art.room;
+  bool mirror = false;
+  const RoomStyle s = style_of(number, mirror);
   Rng rng(case_content(number).bg);
   Image img(kW, kH, s.wall);
   fill_gradient(img, 0, 0, kW, kFloorTop, shade(s.wall, 0.1f), shade(s.wall, -0.12f));
@@ -400,6 +417,7 @@ Image room_picture(int number, Painters& painters, bool with_decoys) {
   for (const Placement& p : s.furniture) {
     if (p.what == Furniture::window) window_light(img, p);
   }
+  if (mirror) img = mirrored(img);
   vignette(img, 0.55f);
   if (with_decoys) {
     for (const Decoy& d : room_decoys(number)) {
