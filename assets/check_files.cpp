@@ -1,6 +1,5 @@
 // File checks: presence, and a genuine PNG, MP3, TTF or particle plist for each entry.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "assets/manifest.h"
 #include "assets/mp3_frames.h"
 #include "assets/particles.h"
+#include "engine/image_decode.h"
 
 namespace casebook::assets {
 namespace {
@@ -125,30 +125,10 @@ bool keeps_pixels(Role role) {
 }  // namespace
 
 std::optional<Image> decode_png(const Bytes& bytes, bool keep_pixels) {
-  static std::once_flag image_library;
-  std::call_once(image_library, [] { IMG_Init(IMG_INIT_PNG); });
-  static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return std::nullopt;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  if (rw == nullptr) return std::nullopt;
-  SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
-  SDL_RWclose(rw);
-  if (loaded == nullptr) return std::nullopt;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(loaded);
-  if (rgba == nullptr) return std::nullopt;
   Image img;
-  img.width = rgba->w;
-  img.height = rgba->h;
-  if (keep_pixels) {
-    img.rgba.resize(std::size_t(rgba->w) * rgba->h * 4);
-    for (int row = 0; row < rgba->h; ++row) {
-      std::memcpy(&img.rgba[std::size_t(row) * rgba->w * 4],
-                  static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(row) * rgba->pitch,
-                  std::size_t(rgba->w) * 4);
-    }
-  }
-  SDL_FreeSurface(rgba);
+  if (!engine::decode_png(bytes.data(), bytes.size(), img.width, img.height,
+                          keep_pixels ? &img.rgba : nullptr))
+    return std::nullopt;
   return img;
 }
 

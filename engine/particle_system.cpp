@@ -1,7 +1,5 @@
 #include "engine/particle_system.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,9 +9,9 @@
 #include <pugixml.hpp>
 
 #include "engine/asset_root.h"
+#include "engine/image_decode.h"
 #include "engine/log.h"
 #include "engine/notifications.h"
-#include "engine/backends/sdl/rgba_pixels.h"
 
 namespace engine {
 namespace {
@@ -70,10 +68,10 @@ std::string maybe_inflate(const std::string& in) {
 }
 
 std::shared_ptr<Texture> texture_from_bytes(const std::string& bytes, const std::string& name) {
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) return nullptr;
   auto t = std::make_shared<Texture>();
-  if (!take_rgba_pixels(IMG_Load_RW(rw, 1), t->width, t->height, &t->pixels)) return nullptr;
+  if (!decode_png(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), t->width,
+                  t->height, &t->pixels))
+    return nullptr;
   t->file = name;
   t->generation = 1;
   return t;

@@ -1,31 +1,22 @@
 #include "engine/texture_cache.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 
 #include "engine/asset_root.h"
 #include "engine/log.h"
-#include "engine/backends/sdl/rgba_pixels.h"
 
 namespace engine {
-
-bool decode_image(const std::string& path, int& width, int& height,
-                  std::vector<std::uint8_t>* pixels) {
-  if (path.empty()) return false;
-  return take_rgba_pixels(IMG_Load(path.c_str()), width, height, pixels);
-}
 
 TextureCache& TextureCache::get() {
   static TextureCache cache;
   return cache;
 }
 
-bool TextureCache::decode(Texture& t) {
+bool TextureCache::decode(Texture& t, std::string* error) {
   std::vector<std::uint8_t> pixels;
   int w = 0, h = 0;
   ++decodes_;
-  if (!decode_image(asset_path(t.file), w, h, &pixels)) return false;
+  if (!decode_image(asset_path(t.file), w, h, &pixels, error)) return false;
   t.width = w;
   t.height = h;
   if (keep_pixels_) t.pixels = std::move(pixels);
@@ -54,9 +45,10 @@ std::shared_ptr<Texture> TextureCache::load(std::string_view file) {
     requested_.push_back(key);
   auto t = std::make_shared<Texture>();
   t->file = key;
-  if (!decode(*t)) {
+  std::string error;
+  if (!decode(*t, &error)) {
     failed_[key] = true;
-    log("warning: cannot load image \"%s\"", key.c_str());
+    log("warning: cannot load image \"%s\": %s", key.c_str(), error.c_str());
     return nullptr;
   }
   textures_[key] = {t, t, ++loads_};

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/image_decode.h"
+
 namespace engine {
 
 struct Texture {
@@ -70,7 +72,7 @@ class TextureCache {
     std::shared_ptr<Texture> kept;  // the cache's own hold, while it keeps the image
     std::uint64_t last_used = 0;
   };
-  bool decode(Texture& t);
+  bool decode(Texture& t, std::string* error = nullptr);
   // True when only the cache holds the image.
   static bool unused(const Entry& e) { return e.kept && e.kept.use_count() == 1; }
   // Trims to the given number of bytes and forgets entries of images gone.
@@ -85,9 +87,5 @@ class TextureCache {
   std::size_t reloads_ = 0;
   std::size_t decodes_ = 0;
 };
-
-// Decodes an image file to RGBA8, top row first; false when unreadable.
-bool decode_image(const std::string& path, int& width, int& height,
-                  std::vector<std::uint8_t>* pixels);
 
 }  // namespace engine

@@ -34,7 +34,7 @@ std::vector<nlohmann::json> play(const fs::path& assets, const std::string& scri
 
 // The files named by the engine's "cannot load" warnings among `events`.
 Names unloadable(const nlohmann::json& events) {
-  static const std::regex warning(R"re(warning: cannot load \w+ "(.*)")re");
+  static const std::regex warning(R"re(warning: cannot load \w+ "([^"]*)"(: .*)?)re");
   Names files;
   for (const auto& e : events) {
     std::smatch m;

@@ -1,0 +1,125 @@
+#include "engine/image_decode.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Every allocation the decoder makes is held to a bound set from the image's header, so a
+// compressed stream that inflates past what its size needs fails instead of growing.
+thread_local std::size_t allocation_limit = 0;
+
+void* bounded_malloc(std::size_t n) {
+  return n > allocation_limit ? nullptr : std::malloc(n);
+}
+void* bounded_realloc(void* p, std::size_t n) {
+  return n > allocation_limit ? nullptr : std::realloc(p, n);
+}
+
+}  // namespace
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#define STBI_MAX_DIMENSIONS 4096
+#define STBI_MALLOC(n) bounded_malloc(n)
+#define STBI_REALLOC(p, n) bounded_realloc(p, n)
+#define STBI_FREE(p) std::free(p)
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wshadow"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+static_assert(STBI_MAX_DIMENSIONS == engine::kMaxImageSide);
+
+namespace engine {
+namespace {
+
+constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+std::uint32_t read_be32(const std::uint8_t* p) {
+  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+         std::uint32_t(p[3]);
+}
+
+bool fail(std::string* error, std::string why) {
+  if (error) *error = std::move(why);
+  return false;
+}
+
+}  // namespace
+
+bool png_size(const std::uint8_t* data, std::size_t size, int& width, int& height,
+              std::string* error) {
+  // Signature, then the IHDR chunk: length 13, type, width, height.
+  if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return fail(error, "not a PNG");
+  if (size < 24 || read_be32(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0)
+    return fail(error, "not a PNG: no image header");
+  const std::uint32_t w = read_be32(data + 16), h = read_be32(data + 20);
+  if (w == 0 || h == 0) return fail(error, "a PNG of no pixels");
+  if (w > std::uint32_t(kMaxImageSide) || h > std::uint32_t(kMaxImageSide)) {
+    return fail(error, "a PNG of " + std::to_string(w) + " x " + std::to_string(h) +
+                           " pixels, over " + std::to_string(kMaxImageSide) + " on a side");
+  }
+  width = int(w);
+  height = int(h);
+  return true;
+}
+
+bool decode_png(const std::uint8_t* data, std::size_t size, int& width, int& height,
+                std::vector<std::uint8_t>* pixels, std::string* error) {
+  int w = 0, h = 0;
+  if (!png_size(data, size, w, h, error)) return false;
+  if (size > std::size_t(0x7fffffff)) return fail(error, "a PNG file too large");
+  // The largest buffer a sound image needs: its inflated rows at 16 bits and 4 channels, or
+  // its compressed data. Twice that leaves room for the decoder's growth steps.
+  const std::size_t rows = std::size_t(h) * (std::size_t(w) * 8 + 1);
+  allocation_limit = 2 * std::max(rows, size) + (1u << 16);
+  int channels = 0;
+  stbi_uc* decoded = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
+  allocation_limit = 0;
+  if (!decoded)
+    return fail(error, std::string("a PNG that does not decode (") + stbi_failure_reason() + ")");
+  width = w;
+  height = h;
+  if (pixels) pixels->assign(decoded, decoded + std::size_t(w) * std::size_t(h) * 4);
+  stbi_image_free(decoded);
+  return true;
+}
+
+bool decode_image(const std::string& path, int& width, int& height,
+                  std::vector<std::uint8_t>* pixels, std::string* error) {
+  if (path.empty()) return fail(error, "missing");
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return fail(error, "missing or unreadable");
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[65536];
+  bool too_large = false;
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) {
+    if (bytes.size() + n > kMaxImageFileBytes) {
+      too_large = true;
+      break;
+    }
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  const bool read_error = std::ferror(f) != 0;
+  std::fclose(f);
+  if (too_large)
+    return fail(error, "a file over " + std::to_string(kMaxImageFileBytes >> 20) + " MB");
+  if (read_error) return fail(error, "unreadable");
+  return decode_png(bytes.data(), bytes.size(), width, height, pixels, error);
+}
+
+}  // namespace engine
