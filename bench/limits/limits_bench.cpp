@@ -1,7 +1,6 @@
 // casebook-bench: the engine measured against its limits. Each of the seven ratios compares
 // two figures taken in the same run, so a slow or noisy machine moves both sides alike. GL is
 // stubbed (bench/limits/gl_stub.cpp): the renderer's CPU work is timed, the driver's is not.
-#include <SDL_image.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -294,7 +293,11 @@ std::vector<Result> quads_and_calls() {
 // The plain decode the set-up is held against: each image decoded once, one after another.
 double serial_decode(const std::vector<std::string>& files) {
   const auto start = Clock::now();
-  for (const std::string& f : files) SDL_FreeSurface(IMG_Load(engine::asset_path(f).c_str()));
+  for (const std::string& f : files) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> pixels;
+    engine::decode_image(engine::asset_path(f), w, h, &pixels);
+  }
   return since(start);
 }
 
