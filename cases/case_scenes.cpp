@@ -4,7 +4,6 @@
 #include "cases/level_16.h"
 #include "cases/level_20.h"
 #include "cases/level_9.h"
-#include "cases/stand_in_cases.h"
 #include "cases/standard_cases.h"
 
 namespace casebook {
