@@ -43,19 +43,6 @@ int case_of(const std::string& file) {
   return std::atoi(file.c_str() + 6);
 }
 
-// The thing a room item or bar icon file of case `n` shows.
-const Thing& thing_of(int n, const std::string& file) {
-  const CaseContent& c = case_content(n);
-  const CaseArt& art = case_art(n);
-  for (int k = 0; k < 4; ++k) {
-    if (file == c.clues[k] || file == c.clue_icons[k] ||
-        file == case_file(n, "panel-obb-" + std::to_string(k + 1) + ".png")) {
-      return art.objects[k];
-    }
-  }
-  return art.evidence;
-}
-
 // ---- title and case select ----
 
 // A night street: sky, moon, houses with lit windows, a street lamp, and the game's name.
@@ -227,7 +214,7 @@ Image lock(Painters& p, int w, int h) {
 
 Image item(Painters& p, const Entry& e, int w) {
   Image img(w, w);
-  draw_thing(img, p.emoji, thing_of(e.case_number, e.file).emoji, w / 2.0f, w / 2.0f, w);
+  draw_thing(img, p.emoji, thing_shown(e.case_number, e.file).emoji, w / 2.0f, w / 2.0f, w);
   return img;
 }
 
@@ -236,7 +223,7 @@ Image panel_icon(Painters& p, const Entry& e, int w, int h) {
   Image img(w, h);
   fill_round_rect(img, 0, 0, w, h, 10, Colour{214, 178, 110, 255});
   fill_round_rect(img, 3, 3, w - 3, h - 3, 8, Colour{250, 240, 214, 255});
-  p.emoji.draw(img, thing_of(e.case_number, e.file).emoji, w / 2.0f, h / 2.0f, h - 12);
+  p.emoji.draw(img, thing_shown(e.case_number, e.file).emoji, w / 2.0f, h / 2.0f, h - 12);
   return img;
 }
 
@@ -752,6 +739,17 @@ Image jigsaw_drawn_evidence(int n, Painters& p) {
 }
 
 }  // namespace
+
+const Thing& thing_shown(int n, const std::string& file) {
+  const CaseContent& c = case_content(n);
+  const CaseArt& art = case_art(n);
+  for (int k = 0; k < 4; ++k) {
+    const std::string panel = case_file(n, "panel-obb-" + std::to_string(k + 1) + ".png");
+    if (file == c.clues[k] || file == c.clue_icons[k] || file == panel) return art.objects[k];
+  }
+  if (file == c.evidence || file == c.evidence_icon) return art.evidence;
+  throw std::invalid_argument(file + " is no item or bar icon of case " + std::to_string(n));
+}
 
 Image drawn_picture(const Entry& e, Painters& p) {
   const int w = int(e.size.width), h = int(e.size.height);

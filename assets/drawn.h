@@ -40,6 +40,9 @@ Image room_picture(int number, Painters& painters, bool with_decoys = true);
 void draw_thing(Image& img, EmojiPainter& emoji, const std::string& what, float cx, float cy,
                 int side);
 
+// The thing that a room item or bar icon file of case `number` shows.
+const Thing& thing_shown(int number, const std::string& file);
+
 // The drawn picture of `entry` at its manifest size.
 Image drawn_picture(const Entry& entry, Painters& painters);
 

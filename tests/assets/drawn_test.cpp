@@ -37,6 +37,20 @@ TEST(DrawnPack, EachCaseHasFiveDifferentThingsAndTwoDifferentSuspects) {
   }
 }
 
+TEST(DrawnPack, EachBarIconShowsTheThingOfItsItem) {
+  for (int n = 1; n <= kCaseCount; ++n) {
+    const CaseContent& c = case_content(n);
+    const CaseArt& art = case_art(n);
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_STREQ(thing_shown(n, c.clues[k]).emoji, art.objects[k].emoji) << c.clues[k];
+      EXPECT_STREQ(thing_shown(n, c.clue_icons[k]).emoji, art.objects[k].emoji) << c.clue_icons[k];
+    }
+    EXPECT_STREQ(thing_shown(n, c.evidence).emoji, art.evidence.emoji) << c.evidence;
+    EXPECT_STREQ(thing_shown(n, c.evidence_icon).emoji, art.evidence.emoji) << c.evidence_icon;
+    EXPECT_THROW(thing_shown(n, c.bg), std::invalid_argument);
+  }
+}
+
 TEST(DrawnPack, DecoysAreNoneOfTheCasesThingsAndLeaveEveryItemClear) {
   for (int n = 1; n <= kCaseCount; ++n) {
     const std::vector<Decoy> decoys = room_decoys(n);
