@@ -49,14 +49,21 @@ int case_of(const std::string& file) {
 Image title_background(Painters& p, const std::string& seed) {
   Image img(1024, 768);
   Rng rng(seed);
-  fill_gradient(img, 0, 0, 1024, 560, Colour{10, 14, 40, 255}, Colour{52, 60, 110, 255});
+  fill_gradient(img, 0, 0, 1024, 640, Colour{10, 14, 40, 255}, Colour{60, 68, 120, 255});
   for (int k = 0; k < 90; ++k) {
     const float x = rng.uniform(0, 1024), y = rng.uniform(0, 420);
     fill_ellipse(img, x, y, 1.2f, 1.2f, Colour{255, 255, 230, std::uint8_t(rng.range(90, 230))});
   }
   soft_spot(img, 860, 110, 130, 130, Colour{255, 250, 210, 60});
-  fill_ellipse(img, 860, 110, 46, 46, Colour{250, 246, 220, 255});
-  fill_ellipse(img, 880, 98, 40, 40, Colour{14, 18, 46, 255});
+  Image moon(100, 100);  // a crescent: the disc without the part a second disc covers
+  fill_ellipse(moon, 50, 50, 46, 46, Colour{250, 246, 220, 255});
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 100; ++x) {
+      const float dx = x + 0.5f - 70, dy = y + 0.5f - 38;
+      if (dx * dx + dy * dy < 40 * 40) moon.set(x, y, kClear);
+    }
+  }
+  draw_image(img, moon, 810, 60);
   for (int x = -20; x < 1024;) {
     const int w = rng.range(90, 170), top = rng.range(330, 470);
     const Colour wall = shade(Colour{34, 32, 52, 255}, rng.uniform(-0.2f, 0.2f));
@@ -144,6 +151,15 @@ Image title_figure(Painters& p, int w, int h) {
       img.blend(x + col, y + row,
                 Colour{std::uint8_t(10 + lum / 8), std::uint8_t(10 + lum / 8),
                        std::uint8_t(20 + lum / 6), c.a});
+    }
+  }
+  // The bust fades out downwards instead of ending in a straight edge.
+  const int fade_from = y + fig.height * 3 / 5, fade_to = y + fig.height;
+  for (int row = fade_from; row < h; ++row) {
+    const float keep = std::max(0.0f, 1.0f - float(row - fade_from) / float(fade_to - fade_from));
+    for (int col = 0; col < w; ++col) {
+      std::uint8_t* q = &img.rgba[(std::size_t(row) * w + col) * 4 + 3];
+      *q = std::uint8_t(*q * keep);
     }
   }
   return img;
