@@ -247,20 +247,25 @@ void ParticleSystem::update(double dt) {
     elapsed_ += dt;
     if (def_.duration >= 0 && elapsed_ > def_.duration) active_ = false;
   }
-  for (Particle& p : particles_) {
+  // One pass steps the living and closes the gaps of the dead, keeping their order.
+  const bool gravity = def_.emitter_type == 0;
+  const Point g = def_.gravity;
+  std::size_t kept = 0;
+  for (std::size_t i = 0, n = particles_.size(); i < n; ++i) {
+    Particle& p = particles_[i];
     p.life -= step;
     if (p.life <= 0) continue;
-    if (def_.emitter_type == 0) {
+    if (gravity) {
       if (p.radial_accel != 0 || p.tangential_accel != 0) {
         Point radial{0, 0};
         const float len = std::sqrt(p.pos.x * p.pos.x + p.pos.y * p.pos.y);
         if (len > 0) radial = {p.pos.x / len, p.pos.y / len};
         const Point tangential{-radial.y * p.tangential_accel, radial.x * p.tangential_accel};
-        p.dir.x += (radial.x * p.radial_accel + tangential.x + def_.gravity.x) * step;
-        p.dir.y += (radial.y * p.radial_accel + tangential.y + def_.gravity.y) * step;
+        p.dir.x += (radial.x * p.radial_accel + tangential.x + g.x) * step;
+        p.dir.y += (radial.y * p.radial_accel + tangential.y + g.y) * step;
       } else {
-        p.dir.x += def_.gravity.x * step;
-        p.dir.y += def_.gravity.y * step;
+        p.dir.x += g.x * step;
+        p.dir.y += g.y * step;
       }
       p.pos.x += p.dir.x * step;
       p.pos.y += p.dir.y * step;
@@ -269,12 +274,14 @@ void ParticleSystem::update(double dt) {
       p.radius += p.delta_radius * step;
       p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
     }
-    for (int i = 0; i < 4; ++i)
-      p.color[i] = std::clamp(p.color[i] + p.delta_color[i] * step, 0.0f, 1.0f);
+    for (int c = 0; c < 4; ++c)
+      p.color[c] = std::clamp(p.color[c] + p.delta_color[c] * step, 0.0f, 1.0f);
     p.size = std::max(0.0f, p.size + p.delta_size * step);
     p.rotation += p.delta_rotation * step;
+    if (kept != i) particles_[kept] = p;
+    ++kept;
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.life <= 0; });
+  particles_.resize(kept);
 }
 
 }  // namespace engine

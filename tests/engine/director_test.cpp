@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/action.h"
+
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
@@ -100,6 +102,37 @@ TEST_F(DirectorTest, CallbacksSeeTheTimeOfTheFrameTheyRunIn) {
   EXPECT_EQ(frame_seen, 60u);
   EXPECT_NEAR(time_seen, 1.0, 1e-9);
   EXPECT_EQ(director().frames(), 60u);
+}
+
+TEST_F(DirectorTest, NodesAddedAnyTimeAreSteppedFromTheNextFrame) {
+  // The director keeps its list of the tree's nodes between frames; whatever grows the tree,
+  // between frames or inside a frame's timers, is stepped from the frame after.
+  std::vector<std::string> log;
+  Recorder* layer = nullptr;
+  director().run_with_scene(scene_of("A", log, &layer));
+  director().main_loop(kFrame);
+  auto* between = layer->add_child(std::make_unique<engine::Node>());
+  between->run_action(engine::move_to(2 * kFrame, {10, 0}));
+  engine::Node* inside = nullptr;
+  layer->schedule_once("grow", kFrame, [&] {
+    auto child = std::make_unique<engine::Node>();
+    child->run_action(engine::move_to(2 * kFrame, {0, 10}));
+    inside = between->add_child(std::move(child));  // a grandchild: deeper in the tree
+  });
+  director().main_loop(kFrame);
+  EXPECT_FLOAT_EQ(between->position().x, 5);
+  ASSERT_NE(inside, nullptr);
+  EXPECT_FLOAT_EQ(inside->position().y, 0) << "added during this frame's timers";
+  director().main_loop(kFrame);
+  EXPECT_FLOAT_EQ(between->position().x, 10);
+  EXPECT_FLOAT_EQ(inside->position().y, 5);
+  // A new scene brings a new list, even if it reuses the old one's memory.
+  director().replace_scene(scene_of("B", log, &layer));
+  director().main_loop(kFrame);
+  auto* fresh = layer->add_child(std::make_unique<engine::Node>());
+  fresh->run_action(engine::move_to(kFrame, {3, 3}));
+  director().main_loop(kFrame);
+  EXPECT_FLOAT_EQ(fresh->position().x, 3);
 }
 
 TEST_F(DirectorTest, EndStopsTheFrameLoop) {
