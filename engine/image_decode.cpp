@@ -78,11 +78,18 @@ bool png_size(const std::uint8_t* data, std::size_t size, int& width, int& heigh
   return true;
 }
 
-bool decode_png(const std::uint8_t* data, std::size_t size, int& width, int& height,
-                std::vector<std::uint8_t>* pixels, std::string* error) {
+namespace {
+
+// Decodes to RGBA8 in a buffer of the decoder's (freed with stbi_image_free); null, with
+// error saying why, on failure.
+stbi_uc* decode_rgba(const std::uint8_t* data, std::size_t size, int& width, int& height,
+                     std::string* error) {
   int w = 0, h = 0;
-  if (!png_size(data, size, w, h, error)) return false;
-  if (size > std::size_t(0x7fffffff)) return fail(error, "a PNG file too large");
+  if (!png_size(data, size, w, h, error)) return nullptr;
+  if (size > std::size_t(0x7fffffff)) {
+    fail(error, "a PNG file too large");
+    return nullptr;
+  }
   // The largest buffer a sound image needs: its inflated rows at 16 bits and 4 channels, or
   // its compressed data. Twice that leaves room for the decoder's growth steps.
   const std::size_t rows = std::size_t(h) * (std::size_t(w) * 8 + 1);
@@ -90,21 +97,24 @@ bool decode_png(const std::uint8_t* data, std::size_t size, int& width, int& hei
   int channels = 0;
   stbi_uc* decoded = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
   allocation_limit = 0;
-  if (!decoded)
-    return fail(error, std::string("a PNG that does not decode (") + stbi_failure_reason() + ")");
+  if (!decoded) {
+    fail(error, std::string("a PNG that does not decode (") + stbi_failure_reason() + ")");
+    return nullptr;
+  }
   width = w;
   height = h;
-  if (pixels) pixels->assign(decoded, decoded + std::size_t(w) * std::size_t(h) * 4);
-  stbi_image_free(decoded);
-  return true;
+  return decoded;
 }
 
-bool decode_image(const std::string& path, int& width, int& height,
-                  std::vector<std::uint8_t>* pixels, std::string* error) {
+std::size_t rgba_bytes(int width, int height) {
+  return std::size_t(width) * std::size_t(height) * 4;
+}
+
+// Reads a whole file of at most kMaxImageFileBytes; false, with error saying why, otherwise.
+bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error) {
   if (path.empty()) return fail(error, "missing");
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return fail(error, "missing or unreadable");
-  std::vector<std::uint8_t> bytes;
   std::uint8_t buffer[65536];
   bool too_large = false;
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) {
@@ -119,7 +129,44 @@ bool decode_image(const std::string& path, int& width, int& height,
   if (too_large)
     return fail(error, "a file over " + std::to_string(kMaxImageFileBytes >> 20) + " MB");
   if (read_error) return fail(error, "unreadable");
-  return decode_png(bytes.data(), bytes.size(), width, height, pixels, error);
+  return true;
+}
+
+}  // namespace
+
+bool decode_png(const std::uint8_t* data, std::size_t size, int& width, int& height,
+                std::vector<std::uint8_t>* pixels, std::string* error) {
+  stbi_uc* decoded = decode_rgba(data, size, width, height, error);
+  if (!decoded) return false;
+  if (pixels) pixels->assign(decoded, decoded + rgba_bytes(width, height));
+  stbi_image_free(decoded);
+  return true;
+}
+
+bool decode_png(const std::uint8_t* data, std::size_t size, int& width, int& height,
+                PixelBuffer* pixels, std::string* error) {
+  stbi_uc* decoded = decode_rgba(data, size, width, height, error);
+  if (!decoded) return false;
+  // STBI_FREE is free(), as the buffer frees it.
+  if (pixels)
+    *pixels = PixelBuffer::adopt(decoded, rgba_bytes(width, height));
+  else
+    stbi_image_free(decoded);
+  return true;
+}
+
+bool decode_image(const std::string& path, int& width, int& height,
+                  std::vector<std::uint8_t>* pixels, std::string* error) {
+  std::vector<std::uint8_t> bytes;
+  return read_file(path, bytes, error) &&
+         decode_png(bytes.data(), bytes.size(), width, height, pixels, error);
+}
+
+bool decode_image(const std::string& path, int& width, int& height, PixelBuffer* pixels,
+                  std::string* error) {
+  std::vector<std::uint8_t> bytes;
+  return read_file(path, bytes, error) &&
+         decode_png(bytes.data(), bytes.size(), width, height, pixels, error);
 }
 
 }  // namespace engine

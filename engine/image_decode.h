@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/pixel_buffer.h"
+
 namespace engine {
 
 // The largest side an image may have: what GL ES 2 devices take as a texture.
@@ -23,10 +25,15 @@ bool png_size(const std::uint8_t* data, std::size_t size, int& width, int& heigh
 // or a PNG that does not decode.
 bool decode_png(const std::uint8_t* data, std::size_t size, int& width, int& height,
                 std::vector<std::uint8_t>* pixels, std::string* error = nullptr);
+// The same, the decoder's own buffer taken over rather than copied.
+bool decode_png(const std::uint8_t* data, std::size_t size, int& width, int& height,
+                PixelBuffer* pixels, std::string* error = nullptr);
 
 // Reads a file and decodes it as decode_png does; files over kMaxImageFileBytes are refused.
 inline constexpr std::size_t kMaxImageFileBytes = 64u << 20;
 bool decode_image(const std::string& path, int& width, int& height,
                   std::vector<std::uint8_t>* pixels, std::string* error = nullptr);
+bool decode_image(const std::string& path, int& width, int& height, PixelBuffer* pixels,
+                  std::string* error = nullptr);
 
 }  // namespace engine

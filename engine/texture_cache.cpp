@@ -13,7 +13,7 @@ TextureCache& TextureCache::get() {
 }
 
 bool TextureCache::decode(Texture& t, std::string* error) {
-  std::vector<std::uint8_t> pixels;
+  PixelBuffer pixels;  // the decoder's own buffer: no copy
   int w = 0, h = 0;
   ++decodes_;
   if (!decode_image(asset_path(t.file), w, h, &pixels, error)) return false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/image_decode.h"
+#include "engine/pixel_buffer.h"
 
 namespace engine {
 
@@ -17,7 +18,7 @@ struct Texture {
   int width = 0;
   int height = 0;
   // RGBA8, top row first. Kept only while a renderer still has to upload it.
-  std::vector<std::uint8_t> pixels;
+  PixelBuffer pixels;
   // Bumped on every reload so a renderer knows to upload again.
   std::uint64_t generation = 0;
   // The renderer's handle for the uploaded image (0: not uploaded), which renderer's set of

@@ -24,6 +24,7 @@
 #include "engine/asset_root.h"
 #include "engine/backends/gles2/gles2_renderer.h"
 #include "engine/director.h"
+#include "engine/image_decode.h"
 #include "engine/particle_system.h"
 #include "engine/texture_cache.h"
 #include "menus/hello_world.h"
@@ -290,12 +291,13 @@ std::vector<Result> quads_and_calls() {
 
 // ---- 4 and 5. Case set-up
 
-// The plain decode the set-up is held against: each image decoded once, one after another.
+// The plain decode the set-up is held against: each image read and decoded once, one after
+// another, into the decoder's own buffer, and let go.
 double serial_decode(const std::vector<std::string>& files) {
   const auto start = Clock::now();
   for (const std::string& f : files) {
     int w = 0, h = 0;
-    std::vector<std::uint8_t> pixels;
+    engine::PixelBuffer pixels;
     engine::decode_image(engine::asset_path(f), w, h, &pixels);
   }
   return since(start);

@@ -65,7 +65,7 @@ unsigned GlTextures::name_for(const std::shared_ptr<Texture>& t, bool reloadable
   t->gl_name = name;
   t->gl_owner = serial_;
   t->gl_generation = t->generation;
-  if (reloadable) std::vector<std::uint8_t>().swap(t->pixels);
+  if (reloadable) t->pixels.clear();
   return name;
 }
 
