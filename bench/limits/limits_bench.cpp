@@ -291,16 +291,24 @@ std::vector<Result> quads_and_calls() {
 
 // ---- 4 and 5. Case set-up
 
-// The plain decode the set-up is held against: each image read and decoded once, one after
-// another, into the decoder's own buffer, and let go.
+// The plain decode the set-up is held against: each image read and decoded into the
+// decoder's own buffer, one after another, and kept as the set-up keeps them (freed after
+// the clock stops).
 double serial_decode(const std::vector<std::string>& files) {
+  std::vector<engine::PixelBuffer> images(files.size());
   const auto start = Clock::now();
-  for (const std::string& f : files) {
+  for (std::size_t i = 0; i < files.size(); ++i) {
     int w = 0, h = 0;
-    engine::PixelBuffer pixels;
-    engine::decode_image(engine::asset_path(f), w, h, &pixels);
+    engine::decode_image(engine::asset_path(files[i]), w, h, &images[i]);
   }
   return since(start);
+}
+
+// Runs an empty scene and lets the cache go of every image: the state a cold set-up and the
+// plain decode both start from.
+void nothing_cached() {
+  enter(std::make_unique<engine::Scene>());
+  engine::TextureCache::get().release_unused();
 }
 
 std::vector<Result> case_setup() {
@@ -308,13 +316,11 @@ std::vector<Result> case_setup() {
   std::vector<double> cold(casebook::kCaseCount + 1, 1e30), warm = cold, decode = cold;
   for (int round = 0; round < kRounds; ++round) {
     for (int n = 1; n <= casebook::kCaseCount; ++n) {
-      enter(std::make_unique<engine::Scene>());  // nothing shows any image
-      engine::TextureCache::get().release_unused();
+      nothing_cached();
       auto start = Clock::now();
       auto scene = casebook::case_scene(n);
       const double c = since(start);
       const std::vector<std::string> files = engine::TextureCache::get().files_in_use();
-      const double d = serial_decode(files);
       enter(std::move(scene));
       enter(casebook::level_screen::scene());
       frames(2);
@@ -322,6 +328,8 @@ std::vector<Result> case_setup() {
       scene = casebook::case_scene(n);
       const double w = since(start);
       enter(std::move(scene));
+      nothing_cached();
+      const double d = serial_decode(files);
       const auto i = static_cast<std::size_t>(n);
       cold[i] = std::min(cold[i], c);
       warm[i] = std::min(warm[i], w);
