@@ -30,9 +30,10 @@ struct FileScan {
   int files_checked = 0;
 };
 
-// Decodes PNG bytes to a picture (its pixels only if `keep_pixels`); nothing when the bytes
-// are not a PNG picture.
-std::optional<Image> decode_png(const std::vector<std::uint8_t>& bytes, bool keep_pixels = true);
+// Decodes PNG bytes to a picture (its pixels only if `keep_pixels`) as the game does; nothing,
+// with `error` saying why, when the bytes are not a PNG picture the game takes.
+std::optional<Image> decode_png(const std::vector<std::uint8_t>& bytes, bool keep_pixels = true,
+                                std::string* error = nullptr);
 
 // Checks that every manifest file the game names exists under `dir` and is a genuine file of
 // its kind, and that each particle definition's texture does. Reads only manifest names

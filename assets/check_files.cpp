@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <pugixml.hpp>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -19,6 +20,7 @@
 #include "assets/mp3_frames.h"
 #include "assets/particles.h"
 #include "engine/image_decode.h"
+#include "engine/particle_definition.h"
 
 namespace casebook::assets {
 namespace {
@@ -53,67 +55,55 @@ bool plain_file_name(const std::string& name) {
          name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
 }
 
-// Checks a particle plist: its top dictionary, the keys the engine reads, and its texture.
+// Checks a particle plist as the game reads it (the same refusals for the same reasons), that
+// it holds every key the engine needs, and that the texture the game would use decodes.
 void check_particles(const fs::path& dir, const std::string& file, const Bytes& bytes,
                      std::vector<Shortfall>& out) {
+  engine::ParticleDefinition def;
+  std::string why;
+  if (!engine::parse_particle_definition(reinterpret_cast<const char*>(bytes.data()), bytes.size(),
+                                         def, &why)) {
+    out.push_back({file, why});
+    return;
+  }
   pugi::xml_document doc;
-  if (!doc.load_buffer(bytes.data(), bytes.size())) {
-    out.push_back({file, "not a particle plist: the XML does not parse"});
-    return;
+  doc.load_buffer(bytes.data(), bytes.size());
+  std::set<std::string> keys;
+  for (pugi::xml_node key = doc.child("plist").child("dict").child("key"); key;
+       key = key.next_sibling("key")) {
+    if (key.next_sibling()) keys.insert(key.text().get());
   }
-  pugi::xml_node dict = doc.child("plist").child("dict");
-  if (!dict) {
-    out.push_back({file, "not a particle plist: no <plist> with a top <dict>"});
-    return;
-  }
-  std::map<std::string, pugi::xml_node> values;
-  for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key")) {
-    pugi::xml_node value = key.next_sibling();
-    if (value) values[key.text().get()] = value;
-  }
-  auto number = [&](const std::string& key) -> std::optional<double> {
-    auto it = values.find(key);
-    if (it == values.end()) return std::nullopt;
-    const std::string type = it->second.name();
-    if (type != "real" && type != "integer") return std::nullopt;
-    const char* text = it->second.text().get();
-    char* end = nullptr;
-    const double v = std::strtod(text, &end);
-    if (end == text || *end != '\0') return std::nullopt;
-    return v;
-  };
-  auto require = [&](const std::vector<std::string>& keys) {
-    for (const std::string& key : keys) {
-      if (!number(key)) out.push_back({file, "particle key " + key + " missing or not a number"});
+  auto require = [&](const std::vector<std::string>& list) {
+    for (const std::string& key : list) {
+      if (!keys.contains(key)) out.push_back({file, "particle key " + key + " missing"});
     }
   };
   require(required_particle_keys());
-  if (auto type = number("emitterType")) {
-    if (*type == 0) {
-      require(gravity_particle_keys());
-    } else if (*type == 1) {
-      require(radius_particle_keys());
-    } else {
-      out.push_back({file, "emitterType is neither 0 (gravity) nor 1 (radius)"});
-    }
-  }
-  auto text_of = [&](const std::string& key) -> std::string {
-    auto it = values.find(key);
-    return it == values.end() ? std::string() : std::string(it->second.text().get());
-  };
-  if (!text_of("textureImageData").empty()) return;
-  const std::string texture = text_of("textureFileName");
-  if (texture.empty()) {
+  require(def.emitter_type == 0 ? gravity_particle_keys() : radius_particle_keys());
+
+  // The game takes the named texture, and the embedded image when there is none or it fails.
+  bool named_texture_decodes = false;
+  const std::string& texture = def.texture_file;
+  if (texture.empty() && def.texture_data.empty()) {
     out.push_back({file, "names no textureFileName and embeds no textureImageData"});
-  } else if (!plain_file_name(texture)) {
+  } else if (!texture.empty() && !plain_file_name(texture)) {
     out.push_back({file, "textureFileName \"" + texture + "\" is not a plain file name"});
-  } else {
+  } else if (!texture.empty()) {
     const auto tex = read_regular(dir / texture);
+    int w = 0, h = 0;
     if (!tex) {
       out.push_back({file, "particle texture " + texture + " is missing"});
-    } else if (!decode_png(*tex, false)) {
-      out.push_back({file, "particle texture " + texture + " is not a PNG picture"});
+    } else if (!engine::decode_png(tex->data(), tex->size(), w, h,
+                                   static_cast<std::vector<std::uint8_t>*>(nullptr), &why)) {
+      out.push_back({file, "particle texture " + texture + " cannot be used: " + why});
+    } else {
+      named_texture_decodes = true;
     }
+  }
+  int w = 0, h = 0;
+  if (!named_texture_decodes && !def.texture_data.empty() &&
+      !engine::decode_embedded_image(def.texture_data, w, h, nullptr, &why)) {
+    out.push_back({file, "embedded image cannot be used: " + why});
   }
 }
 
@@ -124,10 +114,10 @@ bool keeps_pixels(Role role) {
 
 }  // namespace
 
-std::optional<Image> decode_png(const Bytes& bytes, bool keep_pixels) {
+std::optional<Image> decode_png(const Bytes& bytes, bool keep_pixels, std::string* error) {
   Image img;
   if (!engine::decode_png(bytes.data(), bytes.size(), img.width, img.height,
-                          keep_pixels ? &img.rgba : nullptr))
+                          keep_pixels ? &img.rgba : nullptr, error))
     return std::nullopt;
   return img;
 }
@@ -152,10 +142,12 @@ EntryResult check_entry(const fs::path& dir, const Entry& e) {
     return r;
   }
   switch (e.kind) {
-    case Kind::picture:
-      r.picture = decode_png(*bytes, keeps_pixels(e.role));
-      if (!r.picture) r.shortfalls.push_back({e.file, "not a PNG picture that decodes"});
+    case Kind::picture: {
+      std::string why;
+      r.picture = decode_png(*bytes, keeps_pixels(e.role), &why);
+      if (!r.picture) r.shortfalls.push_back({e.file, "not a PNG picture that decodes: " + why});
       break;
+    }
     case Kind::sound:
     case Kind::music:
       if (count_mp3_frames(*bytes) < 2) {

@@ -1,15 +1,11 @@
 #include "engine/particle_system.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
-#include <pugixml.hpp>
 
 #include "engine/asset_root.h"
-#include "engine/image_decode.h"
 #include "engine/log.h"
 #include "engine/notifications.h"
 
@@ -18,133 +14,23 @@ namespace {
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 
-// Decodes base64, skipping whitespace; empty on malformed input.
-std::string decode_base64(std::string_view in) {
-  auto value = [](char c) -> int {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-  };
-  std::string out;
-  int bits = 0, acc = 0;
-  for (char c : in) {
-    if (c == '=' || std::isspace(static_cast<unsigned char>(c))) continue;
-    int v = value(c);
-    if (v < 0) return {};
-    acc = (acc << 6) | v;
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<char>((acc >> bits) & 0xff));
-    }
-  }
-  return out;
-}
-
-// Inflates gzip or zlib data; returns the input unchanged when it is not compressed.
-std::string maybe_inflate(const std::string& in) {
-  const bool gzip = in.size() > 2 && static_cast<unsigned char>(in[0]) == 0x1f &&
-                    static_cast<unsigned char>(in[1]) == 0x8b;
-  const bool zlib = in.size() > 2 && static_cast<unsigned char>(in[0]) == 0x78;
-  if (!gzip && !zlib) return in;
-  z_stream z{};
-  if (inflateInit2(&z, 15 + 32) != Z_OK) return {};
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-  z.avail_in = static_cast<uInt>(in.size());
-  std::string out;
-  char buffer[16384];
-  int status = Z_OK;
-  while (status == Z_OK) {
-    z.next_out = reinterpret_cast<Bytef*>(buffer);
-    z.avail_out = sizeof buffer;
-    status = inflate(&z, Z_NO_FLUSH);
-    out.append(buffer, sizeof buffer - z.avail_out);
-  }
-  inflateEnd(&z);
-  return status == Z_STREAM_END ? out : std::string{};
-}
-
-std::shared_ptr<Texture> texture_from_bytes(const std::string& bytes, const std::string& name) {
-  auto t = std::make_shared<Texture>();
-  if (!decode_png(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), t->width,
-                  t->height, &t->pixels))
-    return nullptr;
-  t->file = name;
-  t->generation = 1;
-  return t;
+// Files refused so far, each warned about once: true when the whole definition was refused,
+// false when only its embedded image was.
+std::map<std::string, bool>& refused_files() {
+  static std::map<std::string, bool> files;
+  return files;
 }
 
 }  // namespace
-
-bool read_particle_definition(const std::string& path, ParticleDefinition& d) {
-  pugi::xml_document doc;
-  if (path.empty() || !doc.load_file(path.c_str())) return false;
-  pugi::xml_node dict = doc.child("plist").child("dict");
-  if (!dict) return false;
-  std::map<std::string, pugi::xml_node> values;
-  for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key"))
-    values[k.text().get()] = k.next_sibling();
-  if (!values.contains("maxParticles")) return false;
-  auto num = [&](const char* key, float fallback) {
-    auto it = values.find(key);
-    return it == values.end() ? fallback : it->second.text().as_float(fallback);
-  };
-  auto str = [&](const char* key) {
-    auto it = values.find(key);
-    return it == values.end() ? std::string{} : std::string(it->second.text().get());
-  };
-  d.max_particles = static_cast<int>(num("maxParticles", 0));
-  d.duration = num("duration", -1);
-  d.emitter_type = static_cast<int>(num("emitterType", 0));
-  d.life = num("particleLifespan", 0);
-  d.life_var = num("particleLifespanVariance", 0);
-  d.angle = num("angle", 0);
-  d.angle_var = num("angleVariance", 0);
-  d.speed = num("speed", 0);
-  d.speed_var = num("speedVariance", 0);
-  d.gravity = {num("gravityx", 0), num("gravityy", 0)};
-  d.radial_accel = num("radialAcceleration", 0);
-  d.radial_accel_var = num("radialAccelVariance", 0);
-  d.tangential_accel = num("tangentialAcceleration", 0);
-  d.tangential_accel_var = num("tangentialAccelVariance", 0);
-  d.source_var = {num("sourcePositionVariancex", 0), num("sourcePositionVariancey", 0)};
-  d.start_size = num("startParticleSize", 0);
-  d.start_size_var = num("startParticleSizeVariance", 0);
-  d.end_size = num("finishParticleSize", -1);
-  d.end_size_var = num("finishParticleSizeVariance", 0);
-  const char* channels[4] = {"Red", "Green", "Blue", "Alpha"};
-  for (int i = 0; i < 4; ++i) {
-    auto key = [&](const char* prefix) { return std::string(prefix) + channels[i]; };
-    d.start_color[i] = num(key("startColor").c_str(), d.start_color[i]);
-    d.start_color_var[i] = num(key("startColorVariance").c_str(), 0);
-    d.end_color[i] = num(key("finishColor").c_str(), d.end_color[i]);
-    d.end_color_var[i] = num(key("finishColorVariance").c_str(), 0);
-  }
-  d.start_spin = num("rotationStart", 0);
-  d.start_spin_var = num("rotationStartVariance", 0);
-  d.end_spin = num("rotationEnd", 0);
-  d.end_spin_var = num("rotationEndVariance", 0);
-  d.max_radius = num("maxRadius", 0);
-  d.max_radius_var = num("maxRadiusVariance", 0);
-  d.min_radius = num("minRadius", 0);
-  d.min_radius_var = num("minRadiusVariance", 0);
-  d.rotate_per_second = num("rotatePerSecond", 0);
-  d.rotate_per_second_var = num("rotatePerSecondVariance", 0);
-  d.position_type = static_cast<int>(num("positionType", 0));
-  d.blend_source = static_cast<int>(num("blendFuncSource", 770));
-  d.blend_destination = static_cast<int>(num("blendFuncDestination", 771));
-  d.texture_file = str("textureFileName");
-  d.texture_data = str("textureImageData");
-  return true;
-}
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(std::string_view file) {
   auto p = std::make_unique<ParticleSystem>();
   p->load(file);
   return p;
+}
+
+void ParticleSystem::clear_refusals() {
+  refused_files().clear();
 }
 
 ParticleSystem::~ParticleSystem() {
@@ -159,14 +45,29 @@ void ParticleSystem::load(std::string_view file) {
   z = (z ^ (z >> 13)) * 0xc2b2ae35u;
   rng_ = (z ^ (z >> 16)) | 1u;
   file_ = std::string(file);
-  if (!read_particle_definition(asset_path(file), def_)) {
-    log("warning: cannot load particles \"%s\"", file_.c_str());
+  const auto refused = refused_files().find(file_);
+  if (refused != refused_files().end() && refused->second) return;
+  std::string why;
+  if (!read_particle_definition(asset_path(file), def_, &why)) {
+    def_ = ParticleDefinition{};
+    refused_files()[file_] = true;
+    log("warning: cannot load particles \"%s\": %s", file_.c_str(), why.c_str());
     return;
   }
   if (!def_.texture_file.empty()) texture_ = TextureCache::get().load(def_.texture_file);
-  if (!texture_ && !def_.texture_data.empty()) {
-    texture_ = texture_from_bytes(maybe_inflate(decode_base64(def_.texture_data)), file_);
-    embedded_texture_ = texture_ != nullptr;
+  if (!texture_ && !def_.texture_data.empty() && refused == refused_files().end()) {
+    auto t = std::make_shared<Texture>();
+    std::vector<std::uint8_t> pixels;
+    if (decode_embedded_image(def_.texture_data, t->width, t->height, &pixels, &why)) {
+      t->pixels = PixelBuffer(std::move(pixels));
+      t->file = file_;
+      t->generation = 1;
+      texture_ = std::move(t);
+      embedded_texture_ = true;
+    } else {
+      refused_files()[file_] = false;
+      log("warning: cannot load the image in particles \"%s\": %s", file_.c_str(), why.c_str());
+    }
   }
   if (embedded_texture_) {
     // The embedded image is kept in memory; a new GL surface only needs a new upload.

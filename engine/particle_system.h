@@ -9,36 +9,10 @@
 #include <vector>
 
 #include "engine/node.h"
+#include "engine/particle_definition.h"
 #include "engine/texture_cache.h"
 
 namespace engine {
-
-// The settings of a definition file.
-struct ParticleDefinition {
-  int max_particles = 0;
-  double duration = -1;  // seconds of emission; -1 for ever
-  int emitter_type = 0;  // 0 gravity, 1 radius
-  float life = 0, life_var = 0;
-  float angle = 0, angle_var = 0;  // degrees, counter-clockwise from +x
-  float speed = 0, speed_var = 0;
-  Point gravity;
-  float radial_accel = 0, radial_accel_var = 0;
-  float tangential_accel = 0, tangential_accel_var = 0;
-  Point source_var;
-  float start_size = 0, start_size_var = 0, end_size = -1, end_size_var = 0;
-  float start_color[4] = {1, 1, 1, 1}, start_color_var[4] = {};
-  float end_color[4] = {1, 1, 1, 0}, end_color_var[4] = {};
-  float start_spin = 0, start_spin_var = 0, end_spin = 0, end_spin_var = 0;
-  float max_radius = 0, max_radius_var = 0, min_radius = 0, min_radius_var = 0;
-  float rotate_per_second = 0, rotate_per_second_var = 0;
-  int position_type = 0;                            // 0 free, 1 relative, 2 grouped
-  int blend_source = 770, blend_destination = 771;  // GL blend factors
-  std::string texture_file;
-  std::string texture_data;  // base64, gzip-compressed or plain image bytes
-};
-
-// Reads a definition; false when the file is missing or not a particle plist.
-bool read_particle_definition(const std::string& path, ParticleDefinition& out);
 
 struct Particle {
   Point pos;    // relative to the emitter origin
@@ -56,7 +30,10 @@ class ParticleSystem : public Node {
  public:
   // An effect from a definition file under the asset root; one that cannot be read stays
   // empty and emits nothing.
+  // A file that is refused warns once, naming what is wrong, and is not read again.
   static std::unique_ptr<ParticleSystem> create(std::string_view file);
+  // Forgets which files were refused (tests).
+  static void clear_refusals();
   ParticleSystem() : Node(NodeType::particles) { request_updates(); }
   ~ParticleSystem() override;
 

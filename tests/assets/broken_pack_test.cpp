@@ -53,6 +53,15 @@ void recolour(const fs::path& file) {
   write_picture(file, img);
 }
 
+// Replaces the first `from` in a text file by `to`.
+void replace_in(const fs::path& file, const std::string& from, const std::string& to) {
+  std::ifstream in(file);
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_NE(text.find(from), std::string::npos) << file << " lacks " << from;
+  text.replace(text.find(from), from.size(), to);
+  write_text(file, text);
+}
+
 struct Breakage {
   const char* name;
   std::function<void(const fs::path&)> apply;
@@ -133,12 +142,16 @@ const Breakage kBreakages[] = {
        write_text(d / "sine_star.plist",
                   "<plist><dict><key>duration</key><string>long</string></dict></plist>");
      },
-     "sine_star.plist", "particle key duration missing or not a number"},
-    {"plist_texture_outside_the_pack",
+     "sine_star.plist", "duration \"long\" is not a number"},
+    {"plist_key_missing_really",
      [](const fs::path& d) {
        write_text(d / "sine_star.plist",
-                  "<plist><dict><key>textureFileName</key><string>../secret.png</string>"
-                  "</dict></plist>");
+                  "<plist><dict><key>maxParticles</key><integer>5</integer></dict></plist>");
+     },
+     "sine_star.plist", "particle key duration missing"},
+    {"plist_texture_outside_the_pack",
+     [](const fs::path& d) {
+       replace_in(d / "sine_star.plist", "<string>particle-", "<string>../secret-");
      },
      "sine_star.plist", "is not a plain file name"},
     {"plist_texture_missing", [](const fs::path& d) { fs::remove(d / "particle-burst.png"); },

@@ -171,16 +171,6 @@ PngSpec plain(int w, int h) {
   return s;
 }
 
-// A PNG whose header claims another size than its data holds.
-std::string with_header_size(std::string png, std::uint32_t w, std::uint32_t h) {
-  std::string ihdr = png.substr(16, 13);
-  for (int i = 0; i < 4; ++i) {
-    ihdr[std::size_t(i)] = char(w >> (24 - 8 * i));
-    ihdr[std::size_t(4 + i)] = char(h >> (24 - 8 * i));
-  }
-  return png.substr(0, 8) + fixtures::png_chunk("IHDR", ihdr) + png.substr(33);
-}
-
 TEST(PngRefusal, WhatIsNotADecodablePngOfATexturesSizeIsRefusedAndNamed) {
   const std::string good = fixtures::write_png_bytes(plain(6, 5));
   // A PNG whose image data inflates far beyond what its rows need.
@@ -199,11 +189,13 @@ TEST(PngRefusal, WhatIsNotADecodablePngOfATexturesSizeIsRefusedAndNamed) {
       {"gimp", std::string("gimp xcf file\0\0\x01\0\0\0\x01", 21), "not a PNG"},
       {"signature only", good.substr(0, 8), "not a PNG: no image header"},
       {"cut short", good.substr(0, good.size() / 2), "does not decode"},
-      {"60000 square", with_header_size(good, 60000, 60000), "60000 x 60000 pixels, over 4096"},
-      {"4097 wide", with_header_size(fixtures::write_png_bytes(plain(4097, 1)), 4097, 1),
+      {"60000 square", fixtures::png_with_header_size(good, 60000, 60000),
+       "60000 x 60000 pixels, over 4096"},
+      {"4097 wide",
+       fixtures::png_with_header_size(fixtures::write_png_bytes(plain(4097, 1)), 4097, 1),
        "over 4096 on a side"},
-      {"no pixels", with_header_size(good, 0, 5), "no pixels"},
-      {"rows missing", with_header_size(good, 6, 50), "does not decode"},
+      {"no pixels", fixtures::png_with_header_size(good, 0, 5), "no pixels"},
+      {"rows missing", fixtures::png_with_header_size(good, 6, 50), "does not decode"},
       {"inflates too far", bomb, "does not decode"},
   };
   for (const Case& c : cases) {

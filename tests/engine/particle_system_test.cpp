@@ -9,8 +9,10 @@
 #include <string>
 
 #include "engine/asset_root.h"
+#include "engine/log.h"
 #include "engine/texture_cache.h"
 #include "fixtures.h"
+#include "png_writer.h"
 
 namespace {
 
@@ -68,6 +70,7 @@ class ParticleTest : public ::testing::Test {
     fixtures::write_png(folder + "/spark.png", 8, 8);
     engine::set_asset_root(folder);
     engine::TextureCache::get().clear();
+    engine::ParticleSystem::clear_refusals();
   }
   std::string folder;
 };
@@ -154,6 +157,83 @@ TEST_F(ParticleTest, AnUnreadableDefinitionGivesAnEmptyEffect) {
     p->update(1.0);
     EXPECT_TRUE(p->particles().empty()) << file;
     EXPECT_FALSE(p->active()) << file;
+  }
+}
+
+// A plist with textureImageData holding `bytes` in base64.
+std::string embedding(const std::string& bytes) {
+  return plist("<key>textureImageData</key><string>" + base64(bytes) + "</string>");
+}
+
+std::string small_png() {
+  fixtures::PngSpec spec;
+  spec.width = spec.height = 4;
+  spec.sample = [](int x, int y, int c) { return unsigned(x * 40 + y * 20 + c * 10); };
+  return fixtures::write_png_bytes(spec);
+}
+
+struct Hostile {
+  const char* name;
+  std::string text;    // the definition file
+  const char* reason;  // words of the warning
+  bool image_only = false;  // only the embedded image is refused: it runs without it
+};
+
+// Files that break a rule: one warning each (not one per effect), naming the file and what is
+// wrong; the effect is empty, or runs without its image when only that is refused.
+TEST_F(ParticleTest, AHostileFileWarnsOnceAndTheEffectGoesWithoutIt) {
+  const Hostile cases[] = {
+      {"many", plist("<key>maxParticles</key><real>2e9</real>"),
+       "maxParticles 2e+09 is out of range"},
+      {"brief", plist("<key>particleLifespan</key><real>1e-30</real>"),
+       "particleLifespan 1e-30 is out of range (0.01 .. 1000)"},
+      {"nan", plist("<key>speed</key><real>nan</real>"), "speed nan is not a finite number"},
+      {"inf", plist("<key>gravityy</key><real>-inf</real>"), "gravityy -inf is not a finite"},
+      {"huge", plist("<key>startParticleSize</key><real>1e30</real>"),
+       "startParticleSize 1e+30 is out of range"},
+      {"words", plist("<key>duration</key><string>long</string>"), "duration \"long\" is not a"},
+      {"emitter", plist("<key>emitterType</key><integer>3</integer>"), "emitterType is neither"},
+      {"position", plist("<key>positionType</key><real>1.5</real>"), "positionType 1.5 is out"},
+      {"blend", plist("<key>blendFuncSource</key><integer>5</integer>"),
+       "blendFuncSource 5 is not a GL blend factor"},
+      {"not_plist", "<plist><array/></plist>", "not a particle plist"},
+      {"no_count", "<plist><dict><key>speed</key><real>3</real></dict></plist>", "no maxParticles"},
+      {"bad_base64", plist("<key>textureImageData</key><string>%%%</string>"), "not base64", true},
+      {"bad_gzip", embedding(gzip(small_png()).substr(0, 30)), "gzip data that does not inflate",
+       true},
+      {"not_an_image", embedding(gzip("hello")), "not a PNG", true},
+      {"gif", embedding("GIF89a\x01\x00\x01\x00\x00\x00\x00;"), "not a PNG", true},
+      {"bomb", embedding(gzip(std::string(64u << 20, '\0'))), "inflates to over 16 MB", true},
+      {"vast", embedding(fixtures::png_with_header_size(small_png(), 60000, 60000)),
+       "60000 x 60000 pixels, over 4096", true},
+  };
+  std::vector<std::string> lines;
+  engine::set_log_sink([&](std::string_view line) { lines.emplace_back(line); });
+  for (const Hostile& c : cases) {
+    const std::string file = std::string(c.name) + ".plist";
+    fixtures::write_text(folder + "/" + file, c.text);
+    lines.clear();
+    for (int use = 0; use < 3; ++use) {
+      auto p = engine::ParticleSystem::create(file);
+      for (int i = 0; i < 30; ++i) p->update(1.0 / 60);
+      EXPECT_EQ(p->texture(), nullptr) << c.name;
+      EXPECT_EQ(p->particles().empty(), !c.image_only) << c.name;
+    }
+    ASSERT_EQ(lines.size(), 1u) << c.name << ": " << ::testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("\"" + file + "\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+  }
+  engine::set_log_sink({});
+}
+
+TEST_F(ParticleTest, AnEmbeddedImageOfAnyPngFormatIsTaken) {
+  for (const std::string& bytes :
+       {small_png(), gzip(small_png()), fixtures::zlib_compress(small_png())}) {
+    fixtures::write_text(folder + "/any.plist", embedding(bytes));
+    auto p = engine::ParticleSystem::create("any.plist");
+    ASSERT_NE(p->texture(), nullptr);
+    EXPECT_EQ(p->texture()->width, 4);
+    EXPECT_EQ(p->texture()->pixels[4], 40) << "red of pixel (1, 0)";
   }
 }
 

@@ -100,6 +100,15 @@ std::string png_chunk(const char* type, const std::string& data) {
   return out;
 }
 
+std::string png_with_header_size(const std::string& png, std::uint32_t w, std::uint32_t h) {
+  std::string ihdr = png.substr(16, 13);
+  for (int i = 0; i < 4; ++i) {
+    ihdr[std::size_t(i)] = char(w >> (24 - 8 * i));
+    ihdr[std::size_t(4 + i)] = char(h >> (24 - 8 * i));
+  }
+  return png.substr(0, 8) + png_chunk("IHDR", ihdr) + png.substr(33);
+}
+
 std::string zlib_compress(const std::string& in) {
   uLongf size = compressBound(uLong(in.size()));
   std::string out(size, '\0');

@@ -29,6 +29,9 @@ std::string write_png_bytes(const PngSpec& spec);
 // A PNG chunk of the given type and data, with its CRC.
 std::string png_chunk(const char* type, const std::string& data);
 
+// The PNG with the size in its header replaced (its data left as it is).
+std::string png_with_header_size(const std::string& png, std::uint32_t w, std::uint32_t h);
+
 // zlib-compresses bytes.
 std::string zlib_compress(const std::string& in);
 
