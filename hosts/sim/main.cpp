@@ -1,6 +1,7 @@
 // casebook-sim: runs the game headless from a script and prints its state as JSON.
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -23,7 +24,8 @@ struct Options {
   std::string script;
 };
 
-// Reads a whole positive integer of pixels; false for anything else ("800x", "1.5", "0").
+// Reads a whole number of pixels from 1 to kMaxSurfaceSide; false for anything else ("800x",
+// "1.5", "0", "100000").
 bool parse_pixels(const char* text, int& out) {
   const std::string word = text;
   std::size_t used = 0;
@@ -32,7 +34,7 @@ bool parse_pixels(const char* text, int& out) {
   } catch (...) {
     return false;
   }
-  return used == word.size() && out >= 1;
+  return used == word.size() && out >= 1 && out <= sim::kMaxSurfaceSide;
 }
 
 // Parses the command line; returns an exit status, or -1 to go on.
@@ -49,10 +51,17 @@ int parse_options(int argc, char** argv, Options& o) {
         return 2;
       }
       o.assets = argv[++i];
+      std::error_code ec;
+      if (!std::filesystem::is_directory(o.assets, ec)) {
+        std::fprintf(stderr, "casebook-sim: --assets: no folder '%s'\n",
+                     sim::printable(o.assets).c_str());
+        return 2;
+      }
     } else if (arg == "--size") {
       if (i + 2 >= argc || !parse_pixels(argv[i + 1], o.width) ||
           !parse_pixels(argv[i + 2], o.height)) {
-        std::fprintf(stderr, "casebook-sim: --size needs two positive integers\n");
+        std::fprintf(stderr, "casebook-sim: --size needs two positive integers up to %d\n",
+                     sim::kMaxSurfaceSide);
         return 2;
       }
       i += 2;
@@ -150,9 +159,11 @@ int main(int argc, char** argv) {
   std::string line;
   for (int number = 1; std::getline(*in, line); ++number) {
     if (casebook::has_ended()) break;
-    const auto command = sim::parse_line(line);
+    std::string why;
+    const auto command = sim::parse_line(line, &why);
     if (!command) {
-      std::fprintf(stderr, "casebook-sim: line %d: cannot run '%s'\n", number, line.c_str());
+      std::fprintf(stderr, "casebook-sim: line %d: cannot run '%s': %s\n", number,
+                   sim::printable(line).c_str(), why.c_str());
       return 2;
     }
     if (command->name.empty()) continue;
