@@ -21,12 +21,12 @@ EM_JS(int, web_audio_open, (), {
     pausedEffects: [],  // {buffer, offset} to go on from
     effectsPaused: false,
     music: null,        // {path, loop, buffer, source, started, offset, paused}
-    events: []          // {kind: 'decoded' | 'failed' | 'started', file, time}
+    events: []          // {kind: "decoded" | "failed" | "started", file, time}
   };
   a.gain = a.context.createGain();
   a.gain.connect(a.context.destination);
   a.note = function(kind, path) {
-    a.events.push({kind: kind, file: path.replace(/^.*\//, ''), time: a.context.currentTime});
+    a.events.push({kind: kind, file: path.substring(path.lastIndexOf("/") + 1), time: a.context.currentTime});
   };
   // Decodes the file once; calls back with the buffer, or null when it cannot be played.
   a.decode = function(path, done) {
@@ -36,8 +36,8 @@ EM_JS(int, web_audio_open, (), {
     a.buffers[path] = null;
     var finish = function(buffer) {
       a.buffers[path] = buffer;
-      a.note(buffer ? 'decoded' : 'failed', path);
-      if (!buffer) console.warn('warning: cannot load sound "' + path.replace(/^.*\//, '') + '"');
+      a.note(buffer ? "decoded" : "failed", path);
+      if (!buffer) console.warn("warning: cannot load sound \"" + path.substring(path.lastIndexOf("/") + 1) + "\"");
       var callbacks = a.waiting[path];
       delete a.waiting[path];
       callbacks.forEach(function(f) { f(buffer); });
@@ -62,7 +62,7 @@ EM_JS(int, web_audio_open, (), {
     };
     a.effects.push(entry);
     source.start(0, offset);
-    if (offset === 0) a.note('started', path);
+    if (offset === 0) a.note("started", path);
   };
   a.startMusic = function() {
     var m = a.music;
@@ -73,7 +73,7 @@ EM_JS(int, web_audio_open, (), {
     m.source = source;
     m.started = a.context.currentTime - m.offset;
     source.start(0, m.offset);
-    if (m.offset === 0) a.note('started', m.path);
+    if (m.offset === 0) a.note("started", m.path);
   };
   a.stopMusic = function() {
     var m = a.music;
@@ -86,9 +86,9 @@ EM_JS(int, web_audio_open, (), {
   };
   // Browsers that want a gesture before sound keep the context suspended until one comes.
   var wake = function() {
-    if (a.context.state === 'suspended') a.context.resume();
+    if (a.context.state === "suspended") a.context.resume();
   };
-  ['pointerdown', 'touchstart', 'mousedown', 'keydown'].forEach(function(name) {
+  ["pointerdown", "touchstart", "mousedown", "keydown"].forEach(function(name) {
     globalThis.addEventListener(name, wake, {capture: true});
   });
   Module.casebookAudio = a;
@@ -161,61 +161,61 @@ EM_JS(void, web_audio_resume_music, (), {
   m.paused = false;
   if (m.buffer && !m.source) a.startMusic();
 });
-  // clang-format on
+// clang-format on
 
-  namespace engine {
-  namespace {
-  bool g_open = false;
-  }  // namespace
+namespace engine {
+namespace {
+bool g_open = false;
+}  // namespace
 
-  WebAudio::WebAudio() {
-    g_open = web_audio_open() != 0;
-    if (!g_open) log("audio: no Web Audio in this browser; playing silently");
+WebAudio::WebAudio() {
+  g_open = web_audio_open() != 0;
+  if (!g_open) log("audio: no Web Audio in this browser; playing silently");
+}
+
+WebAudio::~WebAudio() {
+  if (g_open) web_audio_close();
+  g_open = false;
+}
+
+void WebAudio::play_background_music(std::string_view file, bool loop) {
+  if (!g_open) return;
+  const std::string path = asset_path(file);
+  if (path.empty()) {
+    log("warning: cannot load music \"%s\"", std::string(file).c_str());
+    return;
   }
+  web_audio_play_music(path.c_str(), loop ? 1 : 0);
+}
 
-  WebAudio::~WebAudio() {
-    if (g_open) web_audio_close();
-    g_open = false;
+void WebAudio::set_background_music_volume(float volume) {
+  if (g_open) web_audio_music_volume(volume < 0 ? 0 : volume > 1 ? 1 : volume);
+}
+
+void WebAudio::pause_background_music() {
+  if (g_open) web_audio_pause_music();
+}
+
+void WebAudio::resume_background_music() {
+  if (g_open) web_audio_resume_music();
+}
+
+void WebAudio::play_effect(std::string_view file) {
+  if (!g_open) return;
+  const std::string path = asset_path(file);
+  if (path.empty()) {
+    log("warning: cannot load sound \"%s\"", std::string(file).c_str());
+    return;
   }
+  web_audio_play_effect(path.c_str());
+}
 
-  void WebAudio::play_background_music(std::string_view file, bool loop) {
-    if (!g_open) return;
-    const std::string path = asset_path(file);
-    if (path.empty()) {
-      log("warning: cannot load music \"%s\"", std::string(file).c_str());
-      return;
-    }
-    web_audio_play_music(path.c_str(), loop ? 1 : 0);
-  }
+void WebAudio::pause_all_effects() {
+  if (g_open) web_audio_pause_effects();
+}
 
-  void WebAudio::set_background_music_volume(float volume) {
-    if (g_open) web_audio_music_volume(volume < 0 ? 0 : volume > 1 ? 1 : volume);
-  }
+void WebAudio::resume_all_effects() {
+  if (g_open) web_audio_resume_effects();
+}
 
-  void WebAudio::pause_background_music() {
-    if (g_open) web_audio_pause_music();
-  }
-
-  void WebAudio::resume_background_music() {
-    if (g_open) web_audio_resume_music();
-  }
-
-  void WebAudio::play_effect(std::string_view file) {
-    if (!g_open) return;
-    const std::string path = asset_path(file);
-    if (path.empty()) {
-      log("warning: cannot load sound \"%s\"", std::string(file).c_str());
-      return;
-    }
-    web_audio_play_effect(path.c_str());
-  }
-
-  void WebAudio::pause_all_effects() {
-    if (g_open) web_audio_pause_effects();
-  }
-
-  void WebAudio::resume_all_effects() {
-    if (g_open) web_audio_resume_effects();
-  }
-
-  }  // namespace engine
+}  // namespace engine

@@ -1,0 +1,309 @@
+// casebook on a web page: the canvas's WebGL 1 context drawn by the GL ES 2 renderer, html5
+// input, Web Audio, and the library's entry points called the way the other hosts call them.
+// The page (casebook.html) shows the progress bar and the messages this host asks for.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/entry.h"
+#include "engine/asset_root.h"
+#include "engine/audio.h"
+#include "engine/backends/gles2/gles2_renderer.h"
+#include "engine/backends/web/web_audio.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "hosts/sim/event_log.h"
+#include "hosts/sim/state_json.h"
+#include "hosts/web/input_map.h"
+
+// clang-format off
+// What the page offers the host (each optional): the first frame is up, the game cannot run
+// here, the game has ended.
+EM_JS(void, page_ready, (), {
+  if (Module.casebookPage && Module.casebookPage.ready) Module.casebookPage.ready();
+});
+EM_JS(void, page_failed, (const char* message), {
+  var text = UTF8ToString(message);
+  if (Module.casebookPage && Module.casebookPage.failed) Module.casebookPage.failed(text);
+  else console.error(text);
+});
+EM_JS(void, page_ended, (), {
+  if (Module.casebookPage && Module.casebookPage.ended) Module.casebookPage.ended();
+});
+// The canvas's place on the page, in CSS pixels.
+EM_JS(double, canvas_left, (), {
+  return Module.canvas.getBoundingClientRect().left;
+});
+EM_JS(double, canvas_top, (), {
+  return Module.canvas.getBoundingClientRect().top;
+});
+// clang-format on
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+using Kind = web::HostCommand::Kind;
+
+struct Host {
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+  std::unique_ptr<engine::Gles2Renderer> renderer;
+  web::InputMap input;
+  sim::EventLog events;
+  int width = 0, height = 0;  // the drawing buffer, in pixels
+  double left = 0, top = 0;   // the canvas on the page, CSS pixels
+  double last_time_ms = -1;
+  bool first_frame = true;
+  bool held = false;  // frames run only when asked (tests): the loop draws only
+  bool context_lost = false;
+  // Time spent in the game's frames (step and draw), for the page's frame statistics.
+  double frame_ms_total = 0, frame_ms_max = 0;
+  long frames_timed = 0;
+
+  // Sizes the drawing buffer to the canvas's CSS size times the device pixel ratio.
+  void update_sizes() {
+    double css_w = 0, css_h = 0;
+    emscripten_get_element_css_size(kCanvas, &css_w, &css_h);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int w = std::max(1, static_cast<int>(std::lround(css_w * ratio)));
+    const int h = std::max(1, static_cast<int>(std::lround(css_h * ratio)));
+    left = canvas_left();
+    top = canvas_top();
+    input.set_sizes(css_w, css_h, w, h);
+    if (w == width && h == height) return;
+    width = w;
+    height = h;
+    emscripten_set_canvas_element_size(kCanvas, w, h);
+  }
+
+  void apply(const web::HostCommand& c) {
+    const int id = c.id;
+    switch (c.kind) {
+      case Kind::touch_began:
+        casebook::touches_began(1, &id, &c.x, &c.y);
+        break;
+      case Kind::touch_moved:
+        casebook::touches_moved(1, &id, &c.x, &c.y);
+        break;
+      case Kind::touch_ended:
+        casebook::touches_ended(1, &id, &c.x, &c.y);
+        break;
+      case Kind::touch_cancelled:
+        casebook::touches_cancelled(1, &id, &c.x, &c.y);
+        break;
+      case Kind::back:
+        casebook::back_key();
+        break;
+      case Kind::pause:
+        casebook::pause();
+        break;
+      case Kind::resume:
+        casebook::resume();
+        break;
+      case Kind::none:
+        break;
+    }
+  }
+
+  // One frame of the game, timed.
+  void run_frame(double seconds) {
+    const double start = emscripten_get_now();
+    casebook::frame_with_delta(seconds);
+    const double spent = emscripten_get_now() - start;
+    frame_ms_total += spent;
+    frame_ms_max = std::max(frame_ms_max, spent);
+    ++frames_timed;
+  }
+
+  // Draws the current state without stepping it.
+  void redraw() {
+    auto& director = engine::Director::get();
+    if (renderer && director.running_scene())
+      renderer->draw(*director.running_scene(), engine::Director::shared_view());
+  }
+};
+
+Host* g_host = nullptr;
+
+EM_BOOL on_animation_frame(double time_ms, void*) {
+  Host& h = *g_host;
+  if (casebook::has_ended()) {
+    page_ended();
+    return EM_FALSE;
+  }
+  const double dt = h.last_time_ms < 0 ? 0 : (time_ms - h.last_time_ms) / 1000;
+  h.last_time_ms = time_ms;
+  if (h.context_lost) return EM_TRUE;
+  if (h.held || h.input.paused())
+    h.redraw();
+  else
+    h.run_frame(dt);
+  if (h.first_frame) {
+    h.first_frame = false;
+    page_ready();
+  }
+  return EM_TRUE;
+}
+
+EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
+  using Phase = web::InputMap::MousePhase;
+  const Phase phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? Phase::down
+                      : type == EMSCRIPTEN_EVENT_MOUSEUP ? Phase::up
+                                                         : Phase::move;
+  // Positions from the window's events, so a button let go outside the canvas still counts.
+  g_host->apply(g_host->input.mouse(phase, e->button,
+                                    static_cast<double>(e->clientX) - g_host->left,
+                                    static_cast<double>(e->clientY) - g_host->top));
+  return phase == Phase::down ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void*) {
+  using Phase = web::InputMap::TouchPhase;
+  const Phase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? Phase::start
+                      : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? Phase::move
+                      : type == EMSCRIPTEN_EVENT_TOUCHEND  ? Phase::end
+                                                           : Phase::cancel;
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    g_host->apply(g_host->input.touch(phase, t.identifier,
+                                      static_cast<double>(t.clientX) - g_host->left,
+                                      static_cast<double>(t.clientY) - g_host->top));
+  }
+  return EM_TRUE;  // no emulated mouse events, no scrolling or zooming
+}
+
+EM_BOOL on_key(int, const EmscriptenKeyboardEvent* e, void*) {
+  const web::HostCommand c = g_host->input.key_down(e->key, e->repeat);
+  g_host->apply(c);
+  return c.kind != Kind::none;  // Backspace must not leave the page
+}
+
+EM_BOOL on_resize(int, const EmscriptenUiEvent*, void*) {
+  Host& h = *g_host;
+  const int w = h.width, height = h.height;
+  h.update_sizes();
+  if (h.width != w || h.height != height) casebook::surface_changed(h.width, h.height);
+  return EM_FALSE;
+}
+
+EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  g_host->apply(g_host->input.visibility(e->hidden));
+  return EM_FALSE;
+}
+
+EM_BOOL on_context_lost(int, const void*, void*) {
+  g_host->context_lost = true;
+  return EM_TRUE;  // lets the browser restore it
+}
+
+// A restored context has none of the renderer's objects: the library rebuilds them, as after
+// a new surface on a device.
+EM_BOOL on_context_restored(int, const void*, void*) {
+  Host& h = *g_host;
+  emscripten_webgl_make_context_current(h.context);
+  h.context_lost = false;
+  casebook::surface_created(h.width, h.height);
+  return EM_TRUE;
+}
+
+}  // namespace
+
+// The page's handles on the game (Module.casebook in casebook.html wraps them).
+extern "C" {
+
+// The sim's dump of the running screen, as one JSON text.
+EMSCRIPTEN_KEEPALIVE const char* casebook_web_dump() {
+  static std::string text;
+  nlohmann::json state = sim::state_json(g_host->events.take());
+  state["time"] = std::round(engine::Director::get().total_time() * 1e6) / 1e6;
+  text = state.dump();
+  return text.c_str();
+}
+
+// Holds the frame loop (frames are then drawn but not stepped) or lets it go.
+EMSCRIPTEN_KEEPALIVE void casebook_web_hold(int held) {
+  g_host->held = held != 0;
+}
+
+// Steps the game by frames of exactly 1/60 s, as the sim's `wait` does, and draws the last.
+EMSCRIPTEN_KEEPALIVE void casebook_web_advance(double seconds) {
+  const long frames = std::lround(seconds * 60);
+  for (long i = 0; i < frames && !casebook::has_ended(); ++i) {
+    if (!engine::Director::get().animating()) break;
+    g_host->run_frame(1.0 / 60);
+  }
+}
+
+// Mean and worst time of the game's frames so far, in milliseconds; then starts over.
+EMSCRIPTEN_KEEPALIVE double casebook_web_frame_ms(int worst) {
+  Host& h = *g_host;
+  const double value = worst            ? h.frame_ms_max
+                       : h.frames_timed ? h.frame_ms_total / h.frames_timed
+                                        : 0;
+  if (worst) {
+    h.frame_ms_total = 0;
+    h.frame_ms_max = 0;
+    h.frames_timed = 0;
+  }
+  return value;
+}
+
+}  // extern "C"
+
+int main() {
+  static Host host;
+  g_host = &host;
+  engine::set_asset_root("/assets");
+  host.held = EM_ASM_INT({ return Module.casebookHold ? 1 : 0; }) != 0;
+
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 1;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_FALSE;
+  attributes.stencil = EM_FALSE;
+  attributes.antialias = EM_FALSE;
+  host.update_sizes();
+  host.context = emscripten_webgl_create_context(kCanvas, &attributes);
+  if (host.context <= 0) {
+    page_failed("This browser cannot show WebGL, which the game needs to draw.");
+    return 1;
+  }
+  emscripten_webgl_make_context_current(host.context);
+  host.renderer = std::make_unique<engine::Gles2Renderer>();
+  if (!host.renderer->ok()) {
+    page_failed(("The game cannot draw here: " + host.renderer->error()).c_str());
+    return 1;
+  }
+
+  // The sim's record of events feeds the page's dump; sound also goes to Web Audio, log
+  // lines also to the console.
+  host.events.install(std::make_unique<engine::WebAudio>());
+  engine::set_log_sink([](std::string_view line) {
+    g_host->events.add({{"kind", "log"}, {"text", std::string(line)}});
+    std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+  });
+  engine::Director::get().set_renderer(host.renderer.get());
+
+  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, on_mouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, on_mouse);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, on_mouse);
+  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, on_touch);
+  emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, on_touch);
+  emscripten_set_touchend_callback(kCanvas, nullptr, EM_FALSE, on_touch);
+  emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_FALSE, on_touch);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, on_key);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, on_resize);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, on_visibility);
+  emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, on_context_lost);
+  emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, on_context_restored);
+
+  casebook::surface_created(host.width, host.height);
+  emscripten_request_animation_frame_loop(on_animation_frame, nullptr);
+  return 0;
+}

@@ -1,0 +1,336 @@
+// Drives the web page in headless Chromium: title -> case select -> case 1 -> items found ->
+// the suspect phase, reading the page's dump after each step and checking it against the
+// sim's dump of the same script; a screenshot of the canvas against the sim's shot of the
+// same moment; a sound effect decoded and started; back key, pause on a hidden tab, a resized
+// window and a screen without WebGL.
+//
+//   node page_test.mjs PAGE_DIR SIM [--bench]
+//
+// PAGE_DIR holds casebook.html and its files (the web build's hosts/web), SIM is the native
+// build's casebook-sim. With --bench it also lets the game run free in case 1 for a few
+// seconds and prints the frame times (a figure, never a pass or fail).
+import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+import {serve} from '../../hosts/web/serve.mjs';
+
+const [pageDir, simPath] = process.argv.slice(2).filter((a) => !a.startsWith('--'));
+const bench = process.argv.includes('--bench');
+if (!pageDir || !simPath) {
+  console.error('usage: node page_test.mjs PAGE_DIR SIM [--bench]');
+  process.exit(2);
+}
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const design = {width: 1024, height: 768};
+
+// The steps both sides play, each as tap (or back), wait, dump, shot. A tap is in design
+// points; `wait` steps frames of 1/60 s. Item taps are filled in from the case's first dump.
+const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'casebook-web-'));
+
+function simScript(steps) {
+  const lines = [];
+  for (const s of steps) {
+    if (s.tap) lines.push(`tap ${s.tap[0]} ${s.tap[1]}`);
+    if (s.wait) lines.push(`wait ${s.wait}`);
+    if (s.back) lines.push('back');
+    if (s.dump) lines.push('dump');
+    if (s.shot) lines.push(`shot ${path.join(tmp, `sim-${s.shot}.png`)}`);
+  }
+  return lines.join('\n') + '\n';
+}
+
+// Runs the steps through the sim; its dumps, in order.
+function runSim(steps) {
+  const run = spawnSync(simPath, ['--size', String(design.width), String(design.height), '-'], {
+    input: simScript(steps),
+    encoding: 'utf8',
+  });
+  assert.equal(run.status, 0, `casebook-sim failed: ${run.stderr}`);
+  return run.stdout.trim().split('\n').map((line) => JSON.parse(line));
+}
+
+function node(dump, name) {
+  const n = dump.nodes.find((x) => x.name === name);
+  assert.ok(n, `no node ${name} in ${dump.scene}`);
+  return n;
+}
+
+// A whole design point inside the item's box that no other item's box holds.
+const items = ['clue_sprite_1', 'clue_sprite_2', 'clue_sprite_3', 'clue_sprite_4', 'evidence_sprite'];
+function itemSpot(dump, item) {
+  const boxes = items.map((name) => node(dump, name).box);
+  const holds = (b, x, y) => x >= b[0] && x <= b[2] && y >= b[1] && y <= b[3];
+  const own = boxes[item];
+  for (let ring = 0; ring <= 4; ++ring)
+    for (let i = -ring; i <= ring; ++i)
+      for (let j = -ring; j <= ring; ++j) {
+        const x = Math.round((own[0] + own[2]) / 2 + (i * (own[2] - own[0])) / 10);
+        const y = Math.round((own[1] + own[3]) / 2 + (j * (own[3] - own[1])) / 10);
+        if (holds(own, x, y) && boxes.every((b, k) => k === item || !holds(b, x, y))) return [x, y];
+      }
+  throw new Error(`${items[item]} has no point of its own`);
+}
+
+// Compares two dumps: everything but log lines, numbers to 1e-3.
+function sameState(web, sim, label) {
+  const strip = (d) => ({...d, events: d.events.filter((e) => e.kind !== 'log')});
+  const close = (a, b, where) => {
+    if (typeof a === 'number' && typeof b === 'number') {
+      assert.ok(Math.abs(a - b) <= 1e-3, `${label}: ${where}: page ${a}, sim ${b}`);
+    } else if (Array.isArray(a) && Array.isArray(b)) {
+      assert.equal(a.length, b.length, `${label}: ${where}: page has ${a.length}, sim ${b.length}`);
+      a.forEach((x, i) => close(x, b[i], `${where}[${i}]${b[i] && b[i].name ? ' ' + b[i].name : ''}`));
+    } else if (a && b && typeof a === 'object' && typeof b === 'object') {
+      assert.deepEqual(Object.keys(a).sort(), Object.keys(b).sort(), `${label}: ${where}: keys`);
+      for (const k of Object.keys(a)) close(a[k], b[k], `${where}.${k}`);
+    } else {
+      assert.equal(a, b, `${label}: ${where}`);
+    }
+  };
+  close(strip(web), strip(sim), 'dump');
+}
+
+// Per-pixel comparison of two PNGs, decoded by the page: how many pixels differ by more
+// than `tolerance` in any channel, and the mean difference.
+async function comparePngs(page, a, b, tolerance) {
+  return page.evaluate(
+    async (a64, b64, tol) => {
+      const pixels = async (b64png) => {
+        const bytes = Uint8Array.from(atob(b64png), (c) => c.charCodeAt(0));
+        const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const g = canvas.getContext('2d');
+        g.drawImage(bitmap, 0, 0);
+        return g.getImageData(0, 0, bitmap.width, bitmap.height);
+      };
+      const [x, y] = await Promise.all([pixels(a64), pixels(b64)]);
+      if (x.width !== y.width || x.height !== y.height)
+        return {sizes: [x.width, x.height, y.width, y.height]};
+      let over = 0;
+      let total = 0;
+      for (let i = 0; i < x.data.length; i += 4) {
+        let worst = 0;
+        for (let c = 0; c < 3; ++c) {
+          const d = Math.abs(x.data[i + c] - y.data[i + c]);
+          total += d;
+          worst = Math.max(worst, d);
+        }
+        if (worst > tol) ++over;
+      }
+      const count = x.data.length / 4;
+      return {width: x.width, height: x.height, over, fraction: over / count, mean: total / (count * 3)};
+    },
+    a.toString('base64'),
+    b.toString('base64'),
+    tolerance,
+  );
+}
+
+const browser = await puppeteer.launch({
+  executablePath: chromium,
+  headless: 'new',
+  args: [
+    '--no-sandbox',
+    '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader',
+    '--autoplay-policy=no-user-gesture-required',
+  ],
+});
+const server = await serve(pageDir);
+const base = `http://127.0.0.1:${server.address().port}/casebook.html`;
+let failed = false;
+
+// Runs one check on a new page; reports and goes on to the next on failure.
+async function check(name, viewport, body) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => {
+    if (m.type() === 'error' && !/favicon/.test(m.location().url || '')) errors.push(m.text());
+  });
+  try {
+    await page.setViewport(viewport);
+    await body(page);
+    assert.deepEqual(errors, [], 'errors on the page');
+    console.log(`ok - ${name}`);
+  } catch (e) {
+    failed = true;
+    console.log(`not ok - ${name}\n  ${String(e.stack || e).replace(/\n/g, '\n  ')}`);
+  } finally {
+    await page.close();
+  }
+}
+
+// Opens the page held (frames drawn but not stepped) and waits for its first frame; records
+// the progress bar's values on the way.
+async function openHeld(page) {
+  await page.evaluateOnNewDocument(() => {
+    window.progressSeen = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const bar = document.getElementById('loading');
+      new MutationObserver(() => window.progressSeen.push(Number(bar.getAttribute('aria-valuenow'))))
+          .observe(bar, {attributes: true, attributeFilter: ['aria-valuenow']});
+    });
+  });
+  await page.goto(`${base}?hold`);
+  await page.evaluate(() => window.casebook.ready);
+}
+
+const dump = (page) => page.evaluate(() => window.casebook.dump());
+const advance = (page, seconds) => page.evaluate((s) => window.casebook.advance(s), seconds);
+// A mouse click at a design point, in the canvas's CSS pixels.
+async function click(page, [x, y], viewport) {
+  await page.mouse.click((x * viewport.width) / design.width, ((design.height - y) * viewport.height) / design.height);
+}
+
+const full = {width: design.width, height: design.height, deviceScaleFactor: 1, hasTouch: true};
+
+await check('title to the suspect phase matches the sim, dump by dump and in pixels', full, async (page) => {
+  await openHeld(page);
+  const progress = await page.evaluate(() => window.progressSeen);
+  assert.ok(progress.includes(100), `the progress bar never filled: ${progress}`);
+  assert.equal(await page.$eval('#loading', (e) => getComputedStyle(e).display), 'none');
+
+  // The way in, with the case select card touched rather than clicked.
+  const steps = [
+    {dump: 'title'},
+    {wait: 3, dump: 'title after 3 s'},
+    {tap: [696, 323], wait: 0.1, dump: 'case select'},
+    {tap: [512, 384], touch: true, wait: 0.1, dump: 'case 1', shot: 'case-1'},
+  ];
+  const web = [];
+  const shots = {};
+  const play = async (s) => {
+    if (s.tap && s.touch) await page.touchscreen.tap(s.tap[0], design.height - s.tap[1]);
+    else if (s.tap) await click(page, s.tap, full);
+    if (s.back) await page.keyboard.press('Backspace');
+    if (s.wait) await advance(page, s.wait);
+    if (s.dump) web.push(await dump(page));
+    if (s.shot) shots[s.shot] = await (await page.$('#canvas')).screenshot({type: 'png'});
+  };
+  for (const s of steps) await play(s);
+  assert.equal(web[2].scene, 'level_screen');
+  assert.equal(web[3].scene, 'level_1');
+
+  // Each item a second after the last, then on into the suspect phase.
+  const layout = web[3];
+  const more = [];
+  for (let item = 0; item < 5; ++item) {
+    more.push({wait: 0.9, tap: itemSpot(layout, item)});
+    more.push({wait: 0.1, dump: `item ${item + 1}`});
+  }
+  // The new evidence's badge, touched once the evidence has come to it, opens the suspects.
+  more.push({wait: 3.9, dump: 'evidence in'});
+  more.push({tap: [512, 384], wait: 0.5, dump: 'suspect phase', shot: 'suspects'});
+  for (const s of more) await play(s);
+  const all = steps.concat(more);
+
+  const sim = runSim(all);
+  const labels = all.filter((s) => s.dump).map((s) => s.dump);
+  assert.equal(sim.length, labels.length);
+  labels.forEach((label, i) => sameState(web[i], sim[i], label));
+  const found = web[labels.indexOf('item 1')];
+  assert.ok(found.events.some((e) => e.kind === 'effect'), 'finding an item plays an effect');
+  const suspects = web[labels.indexOf('suspect phase')];
+  assert.ok(node(suspects, 'suspects_backdrop').box[0] < design.width, 'the suspects are on screen: ' + JSON.stringify(suspects.nodes.map((n) => [n.name, n.x, n.y])));
+
+  // The canvas as the page shows it, against the sim's frame of the same moment: the case
+  // with its timer and hint counter, and the suspects.
+  for (const [name, shot] of Object.entries(shots)) {
+    fs.writeFileSync(path.join(tmp, `page-${name}.png`), shot);
+    const diff = await comparePngs(page, shot, fs.readFileSync(path.join(tmp, `sim-${name}.png`)), 32);
+    console.log(`  ${name}: canvas against the sim's shot: ${JSON.stringify(diff)}`);
+    assert.equal(diff.width, design.width);
+    assert.equal(diff.height, design.height);
+    assert.ok(diff.fraction < 0.002 && diff.mean < 0.5, `${name}: the canvas differs from the sim's shot (${tmp})`);
+  }
+
+  // The effect of the first find was decoded once and started, on a running context.
+  await page.waitForFunction(() => {
+    const a = window.casebook.audio();
+    return a.events.some((e) => e.kind === 'started' && e.file === 'Change_Sound.mp3');
+  }, {timeout: 10000});
+  const audio = await page.evaluate(() => window.casebook.audio());
+  assert.equal(audio.state, 'running');
+  const decoded = audio.events.filter((e) => e.kind === 'decoded' && e.file === 'Change_Sound.mp3');
+  const started = audio.events.filter((e) => e.kind === 'started' && e.file === 'Change_Sound.mp3');
+  assert.equal(decoded.length, 1, 'the effect is decoded once');
+  assert.equal(started.length, 5, 'and started for each of the five finds');
+  assert.ok(audio.events.some((e) => e.kind === 'started' && /music/.test(e.file)), 'the music plays');
+
+  if (bench) {
+    // The same moment running free for three seconds, on the browser's animation frames.
+    await page.evaluate(() => window.casebook.frameMs());
+    await page.evaluate(() => window.casebook.hold(false));
+    await new Promise((r) => setTimeout(r, 3000));
+    const times = await page.evaluate(() => window.casebook.frameMs());
+    const frames = (await dump(page)).frame - suspects.frame;
+    console.log(`  bench: ${frames} frames in 3 s; game frame ${times.mean.toFixed(3)} ms mean, ${times.worst.toFixed(3)} ms worst`);
+  }
+});
+
+await check('back key, a hidden tab and a resized window', full, async (page) => {
+  await openHeld(page);
+  await click(page, [696, 323], full);
+  await advance(page, 0.1);
+  assert.equal((await dump(page)).scene, 'level_screen');
+  await page.keyboard.press('Escape');
+  await advance(page, 0.1);
+  assert.equal((await dump(page)).scene, 'HelloWorld', 'Escape goes back to the title');
+
+  // Hidden: the game pauses (no frames step) and the music with it; shown again: it goes on.
+  const setHidden = (hidden) =>
+    page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', {value: h, configurable: true});
+      Object.defineProperty(document, 'visibilityState', {value: h ? 'hidden' : 'visible', configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+  await dump(page);
+  await setHidden(true);
+  const before = await dump(page);
+  await advance(page, 0.5);
+  const hidden = await dump(page);
+  assert.equal(hidden.running, false);
+  assert.equal(hidden.frame, before.frame, 'no frames while hidden');
+  assert.ok(before.events.some((e) => e.kind === 'music' && e.op === 'pause'));
+  await setHidden(false);
+  await advance(page, 0.5);
+  const shown = await dump(page);
+  assert.equal(shown.running, true);
+  assert.equal(shown.frame, hidden.frame + 30);
+  assert.ok(shown.events.some((e) => e.kind === 'music' && e.op === 'resume'));
+
+  // A smaller window on a high-density screen: the canvas follows it at the device's
+  // pixels, and a tap on the Play button still lands on it.
+  const small = {width: 640, height: 480, deviceScaleFactor: 2, hasTouch: true};
+  await page.setViewport(small);
+  await page.waitForFunction(() => document.getElementById('canvas').width === 1280);
+  assert.equal(await page.$eval('#canvas', (c) => c.height), 960);
+  await click(page, [696, 323], small);
+  await advance(page, 0.1);
+  assert.equal((await dump(page)).scene, 'level_screen', 'Play at the scaled spot');
+  const shot = await (await page.$('#canvas')).screenshot({type: 'png'});
+  assert.ok(shot.length > 1000);
+});
+
+await check('without WebGL the page says so', full, async (page) => {
+  await page.evaluateOnNewDocument(() => {
+    const original = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return /webgl/.test(kind) ? null : original.call(this, kind, ...rest);
+    };
+  });
+  await page.goto(base);
+  const text = await page.$eval('#message', (e) => (getComputedStyle(e).display === 'none' ? '' : e.textContent));
+  assert.match(text, /WebGL/);
+  assert.equal(await page.$eval('#canvas', (c) => getComputedStyle(c).display), 'none');
+});
+
+await browser.close();
+server.close();
+if (!failed && !process.env.KEEP) fs.rmSync(tmp, {recursive: true, force: true});
+process.exit(failed ? 1 : 0);
