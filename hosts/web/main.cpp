@@ -1,6 +1,7 @@
 // casebook on a web page: the canvas's WebGL 1 context drawn by the GL ES 2 renderer, html5
 // input, Web Audio, and the library's entry points called the way the other hosts call them.
 // The page (casebook.html) shows the progress bar and the messages this host asks for.
+#include <GLES2/gl2.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -250,6 +251,22 @@ EMSCRIPTEN_KEEPALIVE double casebook_web_frame_ms(int worst) {
     h.frames_timed = 0;
   }
   return value;
+}
+
+// Runs that many frames of exactly 1/60 s, each finished on the GL side (WebGL's finish
+// returns at once: reading a pixel waits for the frame), as the desktop's render benchmark
+// does; their mean time in milliseconds (benchmarks only: it moves the game on).
+EMSCRIPTEN_KEEPALIVE double casebook_web_bench(int frames) {
+  double total = 0;
+  int run = 0;
+  for (; run < frames && !casebook::has_ended(); ++run) {
+    const double start = emscripten_get_now();
+    casebook::frame_with_delta(1.0 / 60);
+    unsigned char pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    total += emscripten_get_now() - start;
+  }
+  return run ? total / run : 0;
 }
 
 }  // extern "C"

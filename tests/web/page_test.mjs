@@ -4,11 +4,10 @@
 // same moment; a sound effect decoded and started; back key, pause on a hidden tab, a resized
 // window and a screen without WebGL.
 //
-//   node page_test.mjs PAGE_DIR SIM [--bench]
+//   node page_test.mjs PAGE_DIR SIM
 //
 // PAGE_DIR holds casebook.html and its files (the web build's hosts/web), SIM is the native
-// build's casebook-sim. With --bench it also lets the game run free in case 1 for a few
-// seconds and prints the frame times (a figure, never a pass or fail).
+// build's casebook-sim.
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -18,10 +17,9 @@ import puppeteer from 'puppeteer-core';
 
 import {serve} from '../../hosts/web/serve.mjs';
 
-const [pageDir, simPath] = process.argv.slice(2).filter((a) => !a.startsWith('--'));
-const bench = process.argv.includes('--bench');
+const [pageDir, simPath] = process.argv.slice(2);
 if (!pageDir || !simPath) {
-  console.error('usage: node page_test.mjs PAGE_DIR SIM [--bench]');
+  console.error('usage: node page_test.mjs PAGE_DIR SIM');
   process.exit(2);
 }
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
@@ -261,16 +259,6 @@ await check('title to the suspect phase matches the sim, dump by dump and in pix
   assert.equal(decoded.length, 1, 'the effect is decoded once');
   assert.equal(started.length, 5, 'and started for each of the five finds');
   assert.ok(audio.events.some((e) => e.kind === 'started' && /music/.test(e.file)), 'the music plays');
-
-  if (bench) {
-    // The same moment running free for three seconds, on the browser's animation frames.
-    await page.evaluate(() => window.casebook.frameMs());
-    await page.evaluate(() => window.casebook.hold(false));
-    await new Promise((r) => setTimeout(r, 3000));
-    const times = await page.evaluate(() => window.casebook.frameMs());
-    const frames = (await dump(page)).frame - suspects.frame;
-    console.log(`  bench: ${frames} frames in 3 s; game frame ${times.mean.toFixed(3)} ms mean, ${times.worst.toFixed(3)} ms worst`);
-  }
 });
 
 await check('back key, a hidden tab and a resized window', full, async (page) => {
