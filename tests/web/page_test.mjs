@@ -261,7 +261,7 @@ await check('title to the suspect phase matches the sim, dump by dump and in pix
   assert.ok(audio.events.some((e) => e.kind === 'started' && /music/.test(e.file)), 'the music plays');
 });
 
-await check('back key, a hidden tab and a resized window', full, async (page) => {
+await check('back key, a hidden tab, a lost context and a resized window', full, async (page) => {
   await openHeld(page);
   await click(page, [696, 323], full);
   await advance(page, 0.1);
@@ -285,12 +285,32 @@ await check('back key, a hidden tab and a resized window', full, async (page) =>
   assert.equal(hidden.running, false);
   assert.equal(hidden.frame, before.frame, 'no frames while hidden');
   assert.ok(before.events.some((e) => e.kind === 'music' && e.op === 'pause'));
+  await page.waitForFunction(() => Module.casebookAudio.music && Module.casebookAudio.music.buffer);
+  assert.equal(await page.evaluate(() => Module.casebookAudio.music.source), null, 'the music stopped');
   await setHidden(false);
   await advance(page, 0.5);
   const shown = await dump(page);
   assert.equal(shown.running, true);
   assert.equal(shown.frame, hidden.frame + 30);
   assert.ok(shown.events.some((e) => e.kind === 'music' && e.op === 'resume'));
+  assert.ok(await page.evaluate(() => Module.casebookAudio.music.source !== null), 'the music goes on');
+
+  // A lost WebGL context, then restored: the renderer rebuilds what it had and draws the
+  // same frame again.
+  const canvasShot = async () => (await page.$('#canvas')).screenshot({type: 'png'});
+  const drawn = await canvasShot();
+  await page.evaluate(() => {
+    const lose = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+    lose.loseContext();
+    return new Promise((resolve) => setTimeout(() => {
+      lose.restoreContext();
+      resolve();
+    }, 100));
+  });
+  await page.waitForFunction(() => !document.getElementById('canvas').getContext('webgl').isContextLost());
+  await new Promise((r) => setTimeout(r, 300));
+  const redrawn = await comparePngs(page, await canvasShot(), drawn, 0);
+  assert.equal(redrawn.over, 0, `the frame after the context came back differs: ${JSON.stringify(redrawn)}`);
 
   // A smaller window on a high-density screen: the canvas follows it at the device's
   // pixels, and a tap on the Play button still lands on it.
