@@ -133,6 +133,7 @@ const browser = await puppeteer.launch({
   headless: 'new',
   args: [
     '--no-sandbox',
+    '--disable-dev-shm-usage',
     '--use-angle=swiftshader',
     '--enable-unsafe-swiftshader',
     '--autoplay-policy=no-user-gesture-required',
@@ -165,7 +166,14 @@ async function check(name, viewport, body) {
 
 // Opens the page held (frames drawn but not stepped) and waits for its first frame; records
 // the progress bar's values on the way.
-async function openHeld(page) {
+async function openHeld(page, {slowNetwork = false} = {}) {
+  if (slowNetwork) {
+    // About half a second for the pack, so the bar has steps to show.
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.emulateNetworkConditions', {
+      offline: false, latency: 5, downloadThroughput: 32 * 1024 * 1024, uploadThroughput: 1024 * 1024,
+    });
+  }
   await page.evaluateOnNewDocument(() => {
     window.progressSeen = [];
     document.addEventListener('DOMContentLoaded', () => {
@@ -188,8 +196,9 @@ async function click(page, [x, y], viewport) {
 const full = {width: design.width, height: design.height, deviceScaleFactor: 1, hasTouch: true};
 
 await check('title to the suspect phase matches the sim, dump by dump and in pixels', full, async (page) => {
-  await openHeld(page);
+  await openHeld(page, {slowNetwork: true});
   const progress = await page.evaluate(() => window.progressSeen);
+  assert.ok(progress.some((p) => p > 0 && p < 100), `the progress bar showed no steps: ${progress}`);
   assert.ok(progress.includes(100), `the progress bar never filled: ${progress}`);
   assert.equal(await page.$eval('#loading', (e) => getComputedStyle(e).display), 'none');
 
