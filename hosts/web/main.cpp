@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/entry.h"
+#include "app/progress.h"
 #include "engine/asset_root.h"
 #include "engine/audio.h"
 #include "engine/backends/gles2/gles2_renderer.h"
@@ -237,6 +238,12 @@ EMSCRIPTEN_KEEPALIVE void casebook_web_advance(double seconds) {
     if (!engine::Director::get().animating()) break;
     g_host->run_frame(1.0 / 60);
   }
+}
+
+// Sets a case's progress flag, as the sim's `flag` does.
+EMSCRIPTEN_KEEPALIVE void casebook_web_flag(int case_number, int value) {
+  if (case_number >= 1 && case_number <= casebook::case_count)
+    casebook::progress_flag(case_number) = value;
 }
 
 // Mean and worst time of the game's frames so far, in milliseconds; then starts over.

@@ -25,13 +25,14 @@ if (!pageDir || !simPath) {
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const design = {width: 1024, height: 768};
 
-// The steps both sides play, each as tap (or back), wait, dump, shot. A tap is in design
+// The steps both sides play, each as flag, tap (or back), wait, dump, shot. A tap is in design
 // points; `wait` steps frames of 1/60 s. Item taps are filled in from the case's first dump.
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'casebook-web-'));
 
 function simScript(steps) {
   const lines = [];
   for (const s of steps) {
+    if (s.flag) lines.push(`flag ${s.flag[0]} ${s.flag[1]}`);
     if (s.tap) lines.push(`tap ${s.tap[0]} ${s.tap[1]}`);
     if (s.wait) lines.push(`wait ${s.wait}`);
     if (s.back) lines.push('back');
@@ -193,6 +194,27 @@ async function click(page, [x, y], viewport) {
   await page.mouse.click((x * viewport.width) / design.width, ((design.height - y) * viewport.height) / design.height);
 }
 
+// Plays steps on the page, keeping its dumps and canvas shots.
+function player(page) {
+  const web = [];
+  const shots = {};
+  const play = async (s) => {
+    if (s.flag) await page.evaluate(([n, v]) => window.casebook.flag(n, v), s.flag);
+    if (s.tap && s.touch) await page.touchscreen.tap(s.tap[0], design.height - s.tap[1]);
+    else if (s.tap) await click(page, s.tap, full);
+    if (s.back) await page.keyboard.press('Backspace');
+    if (s.wait) await advance(page, s.wait);
+    if (s.dump) web.push(await dump(page));
+    if (s.shot) shots[s.shot] = await (await page.$('#canvas')).screenshot({type: 'png'});
+  };
+  return {web, shots, play};
+}
+
+// Checks the page's shots against the sim's of the same names.
+async function sameShots(page, shots) {
+  await sameShots(page, shots);
+}
+
 const full = {width: design.width, height: design.height, deviceScaleFactor: 1, hasTouch: true};
 
 await check('title to the suspect phase matches the sim, dump by dump and in pixels', full, async (page) => {
@@ -209,16 +231,7 @@ await check('title to the suspect phase matches the sim, dump by dump and in pix
     {tap: [696, 323], wait: 0.1, dump: 'case select'},
     {tap: [512, 384], touch: true, wait: 0.1, dump: 'case 1', shot: 'case-1'},
   ];
-  const web = [];
-  const shots = {};
-  const play = async (s) => {
-    if (s.tap && s.touch) await page.touchscreen.tap(s.tap[0], design.height - s.tap[1]);
-    else if (s.tap) await click(page, s.tap, full);
-    if (s.back) await page.keyboard.press('Backspace');
-    if (s.wait) await advance(page, s.wait);
-    if (s.dump) web.push(await dump(page));
-    if (s.shot) shots[s.shot] = await (await page.$('#canvas')).screenshot({type: 'png'});
-  };
+  const {web, shots, play} = player(page);
   for (const s of steps) await play(s);
   assert.equal(web[2].scene, 'level_screen');
   assert.equal(web[3].scene, 'level_1');
@@ -268,6 +281,27 @@ await check('title to the suspect phase matches the sim, dump by dump and in pix
   assert.equal(decoded.length, 1, 'the effect is decoded once');
   assert.equal(started.length, 5, 'and started for each of the five finds');
   assert.ok(audio.events.some((e) => e.kind === 'started' && /music/.test(e.file)), 'the music plays');
+});
+
+await check('every case opens as in the sim', full, async (page) => {
+  await openHeld(page);
+  // Each case from the title: its card unlocked and paged to, opened, then back twice.
+  const steps = [];
+  for (let n = 1; n <= 20; ++n) {
+    if (n > 1) steps.push({flag: [n - 1, 2]});
+    steps.push({tap: [696, 323], wait: 0.1});
+    for (let p = 1; p < n; ++p) steps.push({tap: [950, 384]});
+    steps.push({tap: [512, 384], wait: 0.5, dump: `case ${n}`, shot: `case-${n}-open`});
+    steps.push({back: true, wait: 0.1}, {back: true, wait: 0.1, dump: `title after case ${n}`});
+  }
+  const {web, shots, play} = player(page);
+  for (const s of steps) await play(s);
+  const sim = runSim(steps);
+  const labels = steps.filter((s) => s.dump).map((s) => s.dump);
+  assert.equal(sim.length, labels.length);
+  labels.forEach((label, i) => sameState(web[i], sim[i], label));
+  for (let n = 1; n <= 20; ++n) assert.equal(web[labels.indexOf(`case ${n}`)].scene, `level_${n}`);
+  await sameShots(page, shots);
 });
 
 await check('back key, a hidden tab, a lost context and a resized window', full, async (page) => {
