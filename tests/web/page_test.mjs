@@ -34,8 +34,8 @@ function simScript(steps) {
   for (const s of steps) {
     if (s.flag) lines.push(`flag ${s.flag[0]} ${s.flag[1]}`);
     if (s.tap) lines.push(`tap ${s.tap[0]} ${s.tap[1]}`);
-    if (s.wait) lines.push(`wait ${s.wait}`);
     if (s.back) lines.push('back');
+    if (s.wait) lines.push(`wait ${s.wait}`);
     if (s.dump) lines.push('dump');
     if (s.shot) lines.push(`shot ${path.join(tmp, `sim-${s.shot}.png`)}`);
   }
