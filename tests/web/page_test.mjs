@@ -212,7 +212,14 @@ function player(page) {
 
 // Checks the page's shots against the sim's of the same names.
 async function sameShots(page, shots) {
-  await sameShots(page, shots);
+  for (const [name, shot] of Object.entries(shots)) {
+    fs.writeFileSync(path.join(tmp, `page-${name}.png`), shot);
+    const diff = await comparePngs(page, shot, fs.readFileSync(path.join(tmp, `sim-${name}.png`)), 32);
+    console.log(`  ${name}: canvas against the sim's shot: ${JSON.stringify(diff)}`);
+    assert.equal(diff.width, design.width);
+    assert.equal(diff.height, design.height);
+    assert.ok(diff.fraction < 0.002 && diff.mean < 0.5, `${name}: the canvas differs from the sim's shot (${tmp})`);
+  }
 }
 
 const full = {width: design.width, height: design.height, deviceScaleFactor: 1, hasTouch: true};
@@ -260,14 +267,7 @@ await check('title to the suspect phase matches the sim, dump by dump and in pix
 
   // The canvas as the page shows it, against the sim's frame of the same moment: the case
   // with its timer and hint counter, and the suspects.
-  for (const [name, shot] of Object.entries(shots)) {
-    fs.writeFileSync(path.join(tmp, `page-${name}.png`), shot);
-    const diff = await comparePngs(page, shot, fs.readFileSync(path.join(tmp, `sim-${name}.png`)), 32);
-    console.log(`  ${name}: canvas against the sim's shot: ${JSON.stringify(diff)}`);
-    assert.equal(diff.width, design.width);
-    assert.equal(diff.height, design.height);
-    assert.ok(diff.fraction < 0.002 && diff.mean < 0.5, `${name}: the canvas differs from the sim's shot (${tmp})`);
-  }
+  await sameShots(page, shots);
 
   // The effect of the first find was decoded once and started, on a running context.
   await page.waitForFunction(() => {
