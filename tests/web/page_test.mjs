@@ -304,9 +304,13 @@ await check('every case opens as in the sim', full, async (page) => {
   await sameShots(page, shots);
 });
 
-await check('back key, a hidden tab, a lost context and a resized window', full, async (page) => {
+await check('sound waits for a touch; back key, a hidden tab, a lost context and a resized window', full, async (page) => {
   await openHeld(page);
+  // A context the browser holds back until a gesture starts on the first touch.
+  await page.evaluate(() => Module.casebookAudio.context.suspend());
+  assert.equal(await page.evaluate(() => window.casebook.audio().state), 'suspended');
   await click(page, [696, 323], full);
+  await page.waitForFunction(() => window.casebook.audio().state === 'running', {timeout: 5000});
   await advance(page, 0.1);
   assert.equal((await dump(page)).scene, 'level_screen');
   await page.keyboard.press('Escape');
