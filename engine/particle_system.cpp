@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "engine/asset_root.h"
+#include "engine/fast_trig.h"
 #include "engine/log.h"
 #include "engine/notifications.h"
 
@@ -98,6 +99,7 @@ void ParticleSystem::emit_one() {
   Particle p;
   p.life = std::max(0.0f, def_.life + def_.life_var * random_minus1_1());
   if (p.life <= 0) return;
+  const float per_second = 1.0f / p.life;  // changes over the whole life, per second
   p.pos = {def_.source_var.x * random_minus1_1(), def_.source_var.y * random_minus1_1()};
   p.start = position();
   for (int i = 0; i < 4; ++i) {
@@ -106,28 +108,30 @@ void ParticleSystem::emit_one() {
     float end =
         std::clamp(def_.end_color[i] + def_.end_color_var[i] * random_minus1_1(), 0.0f, 1.0f);
     p.color[i] = start;
-    p.delta_color[i] = (end - start) / p.life;
+    p.delta_color[i] = (end - start) * per_second;
   }
   p.size = std::max(0.0f, def_.start_size + def_.start_size_var * random_minus1_1());
   if (def_.end_size >= 0) {
     float end = std::max(0.0f, def_.end_size + def_.end_size_var * random_minus1_1());
-    p.delta_size = (end - p.size) / p.life;
+    p.delta_size = (end - p.size) * per_second;
   }
   p.rotation = def_.start_spin + def_.start_spin_var * random_minus1_1();
   float end_spin = def_.end_spin + def_.end_spin_var * random_minus1_1();
-  p.delta_rotation = (end_spin - p.rotation) / p.life;
-  const float a = static_cast<float>((def_.angle + def_.angle_var * random_minus1_1()) * kDegToRad);
+  p.delta_rotation = (end_spin - p.rotation) * per_second;
+  const float degrees = def_.angle + def_.angle_var * random_minus1_1();
   if (def_.emitter_type == 0) {
     const float speed = def_.speed + def_.speed_var * random_minus1_1();
-    p.dir = {std::cos(a) * speed, std::sin(a) * speed};
+    float sine = 0, cosine = 1;
+    sincos_degrees(degrees, sine, cosine);
+    p.dir = {cosine * speed, sine * speed};
     p.radial_accel = def_.radial_accel + def_.radial_accel_var * random_minus1_1();
     p.tangential_accel = def_.tangential_accel + def_.tangential_accel_var * random_minus1_1();
   } else {
     const float start_radius = def_.max_radius + def_.max_radius_var * random_minus1_1();
     const float end_radius = def_.min_radius + def_.min_radius_var * random_minus1_1();
     p.radius = start_radius;
-    p.delta_radius = (end_radius - start_radius) / p.life;
-    p.angle = a;
+    p.delta_radius = (end_radius - start_radius) * per_second;
+    p.angle = static_cast<float>(degrees * kDegToRad);
     p.degrees_per_second = static_cast<float>(
         (def_.rotate_per_second + def_.rotate_per_second_var * random_minus1_1()) * kDegToRad);
   }

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
+#include "engine/fast_trig.h"
+
 namespace {
 
 using engine::Point;
@@ -37,6 +42,23 @@ TEST(RectIntersects, SharedEdgesAndCornersOverlap) {
   for (const auto& c : cases) {
     EXPECT_EQ(box.intersects(c.other), c.overlap) << c.other.origin.x << "," << c.other.origin.y;
     EXPECT_EQ(c.other.intersects(box), c.overlap) << "symmetric";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FastTrig, SineAndCosineOfDegreesMatchTheLibrary) {
+  // Every quarter and its edges, both signs, and turns far round.
+  for (float degrees :
+       {0.0f,   1.0f,   44.9f,  45.0f, 45.1f,  89.99f, 90.0f,   135.0f,  180.0f, 225.0f,   270.0f,
+        314.9f, 359.9f, 360.0f, -0.5f, -45.0f, -90.0f, -179.0f, -271.0f, 725.5f, -3600.25f}) {
+    float s = 0, c = 0;
+    engine::sincos_degrees(degrees, s, c);
+    const double r = degrees * std::numbers::pi / 180.0;
+    EXPECT_NEAR(s, std::sin(r), 1e-6) << degrees;
+    EXPECT_NEAR(c, std::cos(r), 1e-6) << degrees;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "engine/fast_trig.h"
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/log.h"
@@ -34,31 +35,6 @@ std::uint8_t times(std::uint8_t a, std::uint8_t b) {
 // A 0..1 channel as 0..255.
 std::uint8_t to_byte(float v) {
   return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
-// Sine and cosine of an angle in degrees, to within a few parts in ten million: the angle
-// is brought to a quarter turn's multiple plus at most 45 degrees, and short series do the
-// rest. Particles turn every frame, and the library's sincos costs more than the quad.
-void sincos_degrees(float degrees, float& sine, float& cosine) {
-  const float turns = std::nearbyint(degrees * (1.0f / 90.0f));
-  const float r = (degrees - turns * 90.0f) * (std::numbers::pi_v<float> / 180.0f);
-  const float r2 = r * r;
-  const float s = r * (1.0f - r2 * (1.0f / 6 - r2 * (1.0f / 120 - r2 * (1.0f / 5040))));
-  const float c = 1.0f - r2 * (0.5f - r2 * (1.0f / 24 - r2 * (1.0f / 720 - r2 * (1.0f / 40320))));
-  switch (static_cast<long>(turns) & 3) {
-    case 0:
-      sine = s, cosine = c;
-      break;
-    case 1:
-      sine = c, cosine = -s;
-      break;
-    case 2:
-      sine = -s, cosine = -c;
-      break;
-    default:
-      sine = -c, cosine = s;
-      break;
-  }
 }
 
 // The four corners of the quad covering (0, 0)..(w, h) of the space m maps, in the batch's
