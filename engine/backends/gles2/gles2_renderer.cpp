@@ -191,22 +191,24 @@ void Gles2Renderer::walk(Node& node, const Affine& parent) {
 }
 
 void Gles2Renderer::add_sprite(Sprite& sprite, const Affine& world) {
+  // Uploaded even while off the frame, so that a sprite sliding in later does not upload on
+  // the way.
+  const unsigned name = textures_.name_for(sprite.texture(), true);
+  if (name == 0) return;
   const Size s = sprite.content_size();
   const Corners k = corners_of(world, s.width, s.height);
   if (culling_ && !shows(k, frame_)) return;
-  const unsigned name = textures_.name_for(sprite.texture(), true);
-  if (name == 0) return;
   const Color3 c = sprite.color();
   write_quad(batch_.add({name, kSourceAlpha, kOneMinusSourceAlpha}), k,
              {c.r, c.g, c.b, sprite.opacity()});
 }
 
 void Gles2Renderer::add_label(Label& label, const Affine& world) {
+  const unsigned name = textures_.name_for(label);
+  if (name == 0) return;
   const Size s = label.content_size();
   const Corners k = corners_of(world, s.width, s.height);
   if (culling_ && !shows(k, frame_)) return;
-  const unsigned name = textures_.name_for(label);
-  if (name == 0) return;
   const Color3 c = label.color();
   write_quad(batch_.add({name, kSourceAlpha, kOneMinusSourceAlpha}), k,
              {c.r, c.g, c.b, label.opacity()});
