@@ -1,11 +1,12 @@
 // The soak's short form (a few seeds, each entering its own case) as tests, and its long
 // form from the command line:
-//   soak-tests --seeds FIRST-LAST [--steps N] [--jobs J] [--keep DIR]
+//   soak-tests --seeds FIRST-LAST [--steps N] [--jobs J] [--minutes M] [--keep DIR]
 #include "tests/soak/soak.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -190,7 +191,8 @@ struct LongForm {
   std::uint64_t first = 0, last = 0;
   int steps = 2000;
   int jobs = 1;
-  std::string keep;  // a folder for every run's script
+  double minutes = 0;  // when above 0, no new seed starts after that long
+  std::string keep;    // a folder for every run's script
 };
 
 bool parse_long_form(int argc, char** argv, LongForm& form, bool& wanted) {
@@ -217,6 +219,9 @@ bool parse_long_form(int argc, char** argv, LongForm& form, bool& wanted) {
     } else if (arg == "--steps") {
       if (!value(v) || v < 1) return false;
       form.steps = static_cast<int>(v);
+    } else if (arg == "--minutes") {
+      if (!value(v) || v < 1) return false;
+      form.minutes = static_cast<double>(v);
     } else if (arg == "--keep") {
       if (i + 1 >= argc) return false;
       form.keep = argv[++i];
@@ -236,9 +241,13 @@ int run_long_form(const LongForm& form) {
   std::mutex lock;
   soak::Coverage total;
   long seeds = 0, endings = 0;
+  std::uint64_t highest = form.first;
   std::vector<std::uint64_t> failures;
   auto worker = [&] {
     for (std::uint64_t seed; (seed = next++) <= form.last;) {
+      const double spent =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      if (form.minutes > 0 && spent > form.minutes * 60) break;
       const soak::RunSpec spec = spec_for(seed, form.steps, "/tmp");
       const soak::RunResult r = soak::run(CASEBOOK_SIM_PATH, spec);
       if (!form.keep.empty()) {
@@ -251,6 +260,7 @@ int run_long_form(const LongForm& form) {
       std::lock_guard<std::mutex> hold(lock);
       total.add(r.coverage);
       ++seeds;
+      highest = std::max(highest, seed);
       if (r.coverage.ended) ++endings;
       if (!r.ok) {
         failures.push_back(seed);
@@ -269,8 +279,8 @@ int run_long_form(const LongForm& form) {
   const double secs =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("soak: seeds %llu-%llu, %d steps each, %d jobs, %.0f s\n",
-              static_cast<unsigned long long>(form.first),
-              static_cast<unsigned long long>(form.last), form.steps, form.jobs, secs);
+              static_cast<unsigned long long>(form.first), static_cast<unsigned long long>(highest),
+              form.steps, form.jobs, secs);
   std::printf("  %ld seeds, %ld steps, %ld frames (%.1f hours of play)\n", seeds, total.steps,
               total.frames, total.frames / 60.0 / 3600.0);
   std::printf("  title entered %d times, case select %d times, %ld runs ended on the title\n",
@@ -297,7 +307,8 @@ int main(int argc, char** argv) {
   if (!parse_long_form(argc, argv, form, wanted)) {
     std::fprintf(stderr,
                  "usage: soak-tests [gtest options]\n"
-                 "       soak-tests --seeds FIRST[-LAST] [--steps N] [--jobs J] [--keep DIR]\n");
+                 "       soak-tests --seeds FIRST[-LAST] [--steps N] [--jobs J] [--minutes M] "
+                 "[--keep DIR]\n");
     return 2;
   }
   if (wanted) return run_long_form(form);
