@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -90,24 +91,35 @@ std::string bad_dump_text() {
   return d.dump();
 }
 
-// A run that breaks an invariant names its seed and step, keeps the sim's error output and
-// prints the script that led there, ready to replay.
+// A run that breaks an invariant, or whose sim dies, names its seed and step, keeps the
+// sim's error output and prints the script that led there, ready to replay.
 TEST(SoakScript, AFailingRunPrintsItsSeedAndScript) {
-  // A stand-in for the sim whose first dump shows a flag the game never writes.
+  struct Case {
+    std::string sim;  // a stand-in for the sim, as a shell script
+    std::vector<std::string> report;
+  };
+  const Case cases[] = {
+      {"read line\necho 'a warning' >&2\necho '" + bad_dump_text() + "'\ncat >/dev/null\n",
+       {"step 0: flag 4 is 3", "a warning", "FILE) ---\ndump\n--- end of script"}},
+      {"read line\necho '" + base_dump().dump() + "'\necho 'a crash' >&2\nexit 3\n",
+       {"step 1: the sim stopped with status 3", "a crash",
+        "FILE) ---\ndump\ntap 696 323\nwait 0.1000\ndump\n--- end of script"}},
+  };
   const std::string fake = temp_dir() + "/soak-fake-sim.sh";
-  {
-    std::ofstream out(fake);
-    out << "#!/bin/sh\nread line\necho 'a warning' >&2\n"
-        << "echo '" << bad_dump_text() << "'\ncat >/dev/null\n";
+  for (const Case& c : cases) {
+    {
+      std::ofstream out(fake);
+      out << "#!/bin/sh\n" << c.sim;
+    }
+    ASSERT_EQ(chmod(fake.c_str(), 0700), 0);
+    const soak::RunSpec spec = spec_for(3, 10, temp_dir());
+    const soak::RunResult r = soak::run(fake, spec);
+    EXPECT_FALSE(r.ok);
+    const std::string text = soak::report(spec, r);
+    EXPECT_NE(text.find("soak seed 3 (10 steps, first case 4)"), std::string::npos) << text;
+    for (const std::string& part : c.report)
+      EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
   }
-  ASSERT_EQ(chmod(fake.c_str(), 0700), 0);
-  const soak::RunSpec spec = spec_for(3, 10, temp_dir());
-  const soak::RunResult r = soak::run(fake, spec);
-  EXPECT_FALSE(r.ok);
-  const std::string text = soak::report(spec, r);
-  for (const char* part : {"soak seed 3", "step 0: flag 4 is 3", "a warning",
-                           "replay it with casebook-sim FILE", "\ndump\n--- end of script"})
-    EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
   std::remove(fake.c_str());
 }
 
@@ -298,6 +310,8 @@ int run_long_form(const LongForm& form) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A sim that dies shows as a failed write and an end of its output, not as SIGPIPE here.
+  std::signal(SIGPIPE, SIG_IGN);
   // The sanitizers' settings of the test script, when the soak is run by hand.
   setenv("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1", 0);
   setenv("LSAN_OPTIONS", "suppressions=" CASEBOOK_LSAN_SUPPRESSIONS ":print_suppressions=0", 0);
