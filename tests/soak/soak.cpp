@@ -642,6 +642,15 @@ RunResult run(const std::string& sim_path, const RunSpec& spec) {
   const std::string err_path = spec.temp_dir + "/soak-" + std::to_string(spec.seed) + "-" +
                                std::to_string(getpid()) + ".err";
   SimProcess sim;
+  // Ends the sim (killing it after wait_ms), keeps its error output and removes the run's
+  // files; returns its status.
+  auto end_sim = [&](int wait_ms) {
+    const int status = sim.finish(wait_ms);
+    result.sim_stderr = slurp(err_path);
+    std::remove(err_path.c_str());
+    std::remove(shot_path(spec).c_str());
+    return status;
+  };
   auto fail = [&](const std::string& what) {
     result.ok = false;
     result.failure = what;
@@ -653,14 +662,15 @@ RunResult run(const std::string& sim_path, const RunSpec& spec) {
   json prev;
   bool have_prev = false;
   for (int i = 0; i <= spec.steps; ++i) {
+    const std::string where = "step " + std::to_string(i) + ": ";
     Step step;
     if (i == 1 && spec.first_case > 0) {
       step.lines.push_back("tap 696 323");
       step.lines.push_back("wait " + seconds(6));
     } else if (i == 2 && spec.first_case > 0) {
       if (!player.open_case(step, prev, spec.first_case)) {
-        sim.finish(kStepTimeoutMs);
-        return fail("the Play button did not lead to the case select screen");
+        end_sim(kStepTimeoutMs);
+        return fail(where + "the Play button did not lead to the case select screen");
       }
     } else if (i > 0) {
       step = player.next(prev);
@@ -671,53 +681,40 @@ RunResult run(const std::string& sim_path, const RunSpec& spec) {
     result.script += text;
     result.coverage.steps = i;
 
-    const std::string where = "step " + std::to_string(i) + ": ";
     std::string line;
     SimProcess::Read got = SimProcess::Read::eof;
     if (sim.send(text)) got = sim.read_line(line, kStepTimeoutMs);
-    if (got != SimProcess::Read::line) {
-      const int status = sim.finish(got == SimProcess::Read::timeout ? 0 : kStepTimeoutMs);
-      result.sim_stderr = slurp(err_path);
-      std::remove(err_path.c_str());
-      if (got == SimProcess::Read::eof && step.title_back && status == 0 &&
-          !sanitizer_report(result.sim_stderr)) {
+    if (got == SimProcess::Read::timeout) {
+      end_sim(0);
+      return fail(where + "no dump within two minutes");
+    }
+    if (got == SimProcess::Read::eof) {
+      const int status = end_sim(kStepTimeoutMs);
+      if (step.title_back && status == 0 && !sanitizer_report(result.sim_stderr)) {
         result.coverage.ended = true;
         return result;
       }
-      if (got == SimProcess::Read::timeout) return fail(where + "no dump within two minutes");
       return fail(where + "the sim stopped with status " + std::to_string(status));
     }
     json cur;
+    std::optional<std::string> bad;
     try {
       cur = json::parse(line);
+      bad = check(have_prev ? &prev : nullptr, cur, step.flags, player.paused(), result.coverage);
+      if (!bad && i == 2 && spec.first_case > 0 &&
+          cur.at("scene") != "level_" + std::to_string(spec.first_case))
+        bad = "case " + std::to_string(spec.first_case) + "'s card did not open it";
     } catch (const std::exception& e) {
-      sim.finish(kStepTimeoutMs);
-      return fail(where + "the dump is not JSON: " + e.what());
+      bad = std::string("the dump is not a dump: ") + e.what();
     }
-    try {
-      if (auto bad = check(have_prev ? &prev : nullptr, cur, step.flags, player.paused(),
-                           result.coverage)) {
-        sim.finish(kStepTimeoutMs);
-        result.sim_stderr = slurp(err_path);
-        std::remove(err_path.c_str());
-        return fail(where + *bad);
-      }
-    } catch (const std::exception& e) {
-      sim.finish(kStepTimeoutMs);
-      return fail(where + "the dump is not shaped as a dump: " + e.what());
-    }
-    if (i == 2 && spec.first_case > 0 &&
-        cur.at("scene") != "level_" + std::to_string(spec.first_case)) {
-      sim.finish(kStepTimeoutMs);
-      return fail(where + "case " + std::to_string(spec.first_case) + "'s card did not open it");
+    if (bad) {
+      end_sim(kStepTimeoutMs);
+      return fail(where + *bad);
     }
     prev = std::move(cur);
     have_prev = true;
   }
-  const int status = sim.finish(kStepTimeoutMs);
-  result.sim_stderr = slurp(err_path);
-  std::remove(err_path.c_str());
-  std::remove(shot_path(spec).c_str());
+  const int status = end_sim(kStepTimeoutMs);
   if (status != 0) return fail("the sim ended with status " + std::to_string(status));
   if (sanitizer_report(result.sim_stderr)) return fail("the sanitizers reported a fault");
   return result;
