@@ -33,7 +33,7 @@ done
 
 ./scripts/setup.sh
 ./scripts/web-setup.sh
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 # The asset pack (and, for the test, the sim) come from the native build.
 if [[ ! -f build/CMakeCache.txt ]]; then
