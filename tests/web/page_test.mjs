@@ -43,8 +43,8 @@ function simScript(steps) {
 }
 
 // Runs the steps through the sim; its dumps, in order.
-function runSim(steps) {
-  const run = spawnSync(simPath, ['--size', String(design.width), String(design.height), '-'], {
+function runSim(steps, size = design) {
+  const run = spawnSync(simPath, ['--size', String(size.width), String(size.height), '-'], {
     input: simScript(steps),
     encoding: 'utf8',
   });
@@ -211,13 +211,13 @@ function player(page) {
 }
 
 // Checks the page's shots against the sim's of the same names.
-async function sameShots(page, shots) {
+async function sameShots(page, shots, size = design) {
   for (const [name, shot] of Object.entries(shots)) {
     fs.writeFileSync(path.join(tmp, `page-${name}.png`), shot);
     const diff = await comparePngs(page, shot, fs.readFileSync(path.join(tmp, `sim-${name}.png`)), 32);
     console.log(`  ${name}: canvas against the sim's shot: ${JSON.stringify(diff)}`);
-    assert.equal(diff.width, design.width);
-    assert.equal(diff.height, design.height);
+    assert.equal(diff.width, size.width);
+    assert.equal(diff.height, size.height);
     assert.ok(diff.fraction < 0.002 && diff.mean < 0.5, `${name}: the canvas differs from the sim's shot (${tmp})`);
   }
 }
@@ -370,6 +370,19 @@ await check('sound waits for a touch; back key, a hidden tab, a lost context and
   assert.equal((await dump(page)).scene, 'level_screen', 'Play at the scaled spot');
   const shot = await (await page.$('#canvas')).screenshot({type: 'png'});
   assert.ok(shot.length > 1000);
+});
+
+await check('a resized window draws as the sim on a surface of that size', full, async (page) => {
+  await openHeld(page);
+  // Wider than the design and on a denser screen: the design space stretches over all of it.
+  await page.setViewport({width: 800, height: 500, deviceScaleFactor: 1.5});
+  await page.waitForFunction(() => document.getElementById('canvas').width === 1200);
+  const steps = [{wait: 3, dump: 'title', shot: 'title-1200x750'}];
+  const {web, shots, play} = player(page);
+  for (const s of steps) await play(s);
+  const size = {width: 1200, height: 750};
+  sameState(web[0], runSim(steps, size)[0], 'title');
+  await sameShots(page, shots, size);
 });
 
 await check('without WebGL the page says so', full, async (page) => {
