@@ -18,6 +18,8 @@
 namespace render_test {
 
 struct Rgb {
+  constexpr Rgb() = default;
+  constexpr Rgb(int red, int green, int blue) : r(red), g(green), b(blue) {}
   int r = 0, g = 0, b = 0;
   friend bool operator==(const Rgb&, const Rgb&) = default;
 };
