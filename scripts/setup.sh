@@ -9,6 +9,7 @@ packages=(
   libgles-dev libegl-dev libgl-dev xvfb xauth
   libstb-dev libpugixml-dev nlohmann-json3-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
   fonts-dejavu-core fonts-noto-color-emoji lame xdotool
   openjdk-17-jdk-headless
 )

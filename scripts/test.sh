@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal build, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the web build in headless Chromium.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the web build in headless Chromium; then
+# builds everything with clang and runs each fuzzer briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,7 +23,10 @@ run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== build and test under address and undefined-behaviour sanitizers"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCASEBOOK_SANITIZE=address,undefined
+run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCASEBOOK_SANITIZE=address,undefined,float-cast-overflow
 
 echo "== web build, played in headless Chromium against the sim"
 ./scripts/web.sh --test
+
+echo "== build with clang, and each fuzzer for 20 s"
+./scripts/fuzz.sh 20 build-fuzz

@@ -1,0 +1,50 @@
+// Fuzzes the sim's script parser line by line: a line is refused with a reason, or gives a
+// command whose numbers are finite and within their ranges; a refused line prints short.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "hosts/sim/script.h"
+
+namespace {
+
+void check(const std::string& line) {
+  std::string why;
+  const auto c = sim::parse_line(line, &why);
+  const std::string shown = sim::printable(line);
+  if (shown.size() > 83) __builtin_trap();
+  for (char ch : shown)
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) __builtin_trap();
+  if (!c) {
+    if (why.empty()) __builtin_trap();
+    return;
+  }
+  for (double v : c->numbers)
+    if (!std::isfinite(v)) __builtin_trap();
+  const auto& n = c->numbers;
+  if (c->name == "wait" && !(n.size() == 1 && n[0] >= 0 && n[0] <= sim::kMaxWait)) __builtin_trap();
+  if ((c->name == "tap" || c->name == "down" || c->name == "move" || c->name == "up") &&
+      !(n.size() == 2 && std::abs(n[0]) <= sim::kMaxCoordinate &&
+        std::abs(n[1]) <= sim::kMaxCoordinate))
+    __builtin_trap();
+  if (c->name == "surface" && !(n.size() == 2 && n[0] >= 1 && n[0] <= sim::kMaxSurfaceSide &&
+                                n[1] >= 1 && n[1] <= sim::kMaxSurfaceSide))
+    __builtin_trap();
+  if (c->name == "flag" && !(n.size() == 2 && n[0] >= 1 && n[0] <= 20 && (n[1] == 1 || n[1] == 2)))
+    __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string script(reinterpret_cast<const char*>(data), size);
+  std::size_t start = 0;
+  while (start <= script.size()) {
+    std::size_t end = script.find('\n', start);
+    if (end == std::string::npos) end = script.size();
+    check(script.substr(start, end - start));
+    start = end + 1;
+  }
+  return 0;
+}
