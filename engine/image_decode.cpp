@@ -95,10 +95,13 @@ stbi_uc* decode_rgba(const std::uint8_t* data, std::size_t size, int& width, int
   const std::size_t rows = std::size_t(h) * (std::size_t(w) * 8 + 1);
   allocation_limit = 2 * std::max(rows, size) + (1u << 16);
   int channels = 0;
+  // Some failures set no reason: clear the last one, so none is reported stale (or null).
+  stbi__g_failure_reason = nullptr;
   stbi_uc* decoded = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
   allocation_limit = 0;
   if (!decoded) {
-    fail(error, std::string("a PNG that does not decode (") + stbi_failure_reason() + ")");
+    const char* reason = stbi_failure_reason();
+    fail(error, std::string("a PNG that does not decode (") + (reason ? reason : "corrupt") + ")");
     return nullptr;
   }
   width = w;

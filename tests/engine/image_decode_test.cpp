@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fixtures.h"
@@ -207,6 +208,26 @@ TEST(PngRefusal, WhatIsNotADecodablePngOfATexturesSizeIsRefusedAndNamed) {
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
     EXPECT_TRUE(pixels.empty()) << c.name;
   }
+}
+
+// Found by png-fuzz: a chunk longer than the file fails with no reason set by the decoder; on
+// a thread that had seen no failure before, the reason was null.
+TEST(PngRefusal, AChunkPastTheEndIsRefusedWithAReasonOnAFreshThread) {
+  // After the header, a chunk claims 4 GB and holds 11 bytes.
+  const std::string png(
+      "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x01\x2c\0\0\0\x3c\x08\x06\0\0\0\xdc\xdc\x87\x5a"
+      "\xf7\0\x13\x97IDATx\x12\x12\x12\xa0\x33\xff\xff\xff\xff",
+      51);
+  bool decoded = true;
+  std::string error;
+  std::thread([&] {
+    int w = 0, h = 0;
+    Bytes pixels;
+    decoded = engine::decode_png(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(), w,
+                                 h, &pixels, &error);
+  }).join();
+  EXPECT_FALSE(decoded);
+  EXPECT_NE(error.find("does not decode"), std::string::npos) << error;
 }
 
 TEST(PngRefusal, TheLargestSidesDecodeAndTheHeaderGivesTheSizeAlone) {
