@@ -10,6 +10,7 @@ import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
 import {serve} from '../../hosts/web/serve.mjs';
+import {chromiumArgs, chromiumPath} from '../../tests/web/browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const require = createRequire(path.join(here, '../../tests/web/package.json'));
@@ -22,10 +23,9 @@ if (!pageDir) {
 }
 const server = await serve(pageDir);
 const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  executablePath: chromiumPath(),
   headless: 'new',
-  args: ['--no-sandbox', '--disable-dev-shm-usage', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-         '--autoplay-policy=no-user-gesture-required'],
+  args: chromiumArgs(),
 });
 const page = await browser.newPage();
 await page.setViewport({width: 1024, height: 768, deviceScaleFactor: 1});

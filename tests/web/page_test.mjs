@@ -16,13 +16,14 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 import {serve} from '../../hosts/web/serve.mjs';
+import {chromiumArgs, chromiumPath} from './browser.mjs';
 
 const [pageDir, simPath] = process.argv.slice(2);
 if (!pageDir || !simPath) {
   console.error('usage: node page_test.mjs PAGE_DIR SIM');
   process.exit(2);
 }
-const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const chromium = chromiumPath();
 const design = {width: 1024, height: 768};
 
 // The steps both sides play, each as flag, tap (or back), wait, dump, shot. A tap is in design
@@ -132,13 +133,7 @@ async function comparePngs(page, a, b, tolerance) {
 const browser = await puppeteer.launch({
   executablePath: chromium,
   headless: 'new',
-  args: [
-    '--no-sandbox',
-    '--disable-dev-shm-usage',
-    '--use-angle=swiftshader',
-    '--enable-unsafe-swiftshader',
-    '--autoplay-policy=no-user-gesture-required',
-  ],
+  args: chromiumArgs(),
 });
 const server = await serve(pageDir);
 const base = `http://127.0.0.1:${server.address().port}/casebook.html`;
