@@ -90,6 +90,29 @@ stbi_uc* decode_rgba(const std::uint8_t* data, std::size_t size, int& width, int
     fail(error, "a PNG file too large");
     return nullptr;
   }
+  // Every chunk must lie within the bytes. Empty image data chunks are legal but make the
+  // decoder copy zero bytes to a null buffer: a copy without them is decoded instead.
+  std::vector<std::uint8_t> copy;
+  bool empty_data = false;
+  for (int pass = 0; pass < (empty_data ? 2 : 1); ++pass) {
+    if (pass == 1) copy.assign(data, data + 8);
+    for (std::size_t pos = 8; pos < size;) {
+      if (size - pos < 12 || read_be32(data + pos) > size - pos - 12) {
+        fail(error, "a PNG that does not decode (a chunk runs past the end of the file)");
+        return nullptr;
+      }
+      const std::size_t length = read_be32(data + pos);
+      const bool skip = length == 0 && std::memcmp(data + pos + 4, "IDAT", 4) == 0;
+      empty_data = empty_data || skip;
+      if (pass == 1 && !skip) copy.insert(copy.end(), data + pos, data + pos + 12 + length);
+      if (std::memcmp(data + pos + 4, "IEND", 4) == 0) break;
+      pos += 12 + length;
+    }
+  }
+  if (empty_data) {
+    data = copy.data();
+    size = copy.size();
+  }
   // The largest buffer a sound image needs: its inflated rows at 16 bits and 4 channels, or
   // its compressed data. Twice that leaves room for the decoder's growth steps.
   const std::size_t rows = std::size_t(h) * (std::size_t(w) * 8 + 1);

@@ -70,7 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (d.max_particles < 0 || d.max_particles > engine::kMaxParticles) __builtin_trap();
-  if (d.life != 0 && !(d.life >= engine::kMinParticleLifespan)) __builtin_trap();
+  // The lifespan is held as a float: the floor too, for the comparison.
+  if (d.life != 0 && !(d.life >= static_cast<float>(engine::kMinParticleLifespan)))
+    __builtin_trap();
   if (!finite(d.speed) || !finite(d.gravity.x) || !finite(d.start_size)) __builtin_trap();
   if (!d.texture_data.empty()) {
     int w = 0, h = 0;

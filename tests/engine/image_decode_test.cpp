@@ -230,6 +230,27 @@ TEST(PngRefusal, AChunkPastTheEndIsRefusedWithAReasonOnAFreshThread) {
   EXPECT_NE(error.find("does not decode"), std::string::npos) << error;
 }
 
+// Found by png-fuzz: an empty image data chunk (legal, if rare) had the decoder copy zero bytes
+// to a null buffer. The image decodes as without it.
+TEST(PngChunks, AnEmptyImageDataChunkIsPassedOver) {
+  const std::string png = fixtures::write_png_bytes(plain(5, 3));
+  const std::string with_empty =
+      png.substr(0, 33) + fixtures::png_chunk("IDAT", "") + png.substr(33);
+  int w = 0, h = 0;
+  Bytes expected, pixels;
+  ASSERT_TRUE(engine::decode_png(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(), w,
+                                 h, &expected));
+  std::string error;
+  ASSERT_TRUE(engine::decode_png(reinterpret_cast<const std::uint8_t*>(with_empty.data()),
+                                 with_empty.size(), w, h, &pixels, &error))
+      << error;
+  EXPECT_EQ(pixels, expected);
+  const std::string only_empty =
+      png.substr(0, 33) + fixtures::png_chunk("IDAT", "") + fixtures::png_chunk("IEND", "");
+  EXPECT_FALSE(engine::decode_png(reinterpret_cast<const std::uint8_t*>(only_empty.data()),
+                                  only_empty.size(), w, h, &pixels, &error));
+}
+
 TEST(PngRefusal, TheLargestSidesDecodeAndTheHeaderGivesTheSizeAlone) {
   for (auto [w, h] : {std::pair{4096, 1}, std::pair{1, 4096}}) {
     const Bytes png = bytes_of(fixtures::write_png_bytes(plain(w, h)));
