@@ -206,17 +206,24 @@ class SimProcess {
 // ---------------------------------------------------------------------------------------
 // Steps: what the random player does next, chosen from what the last dump shows.
 
-struct Step {
-  std::vector<std::string> lines;
-  std::map<int, int> flags;  // flag lines of this step: case -> last value written
-  bool title_back = false;   // a back key on the title: the game ends
-};
-
 std::string num(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.3f", v);
   return text;
 }
+
+struct Step {
+  std::vector<std::string> lines;
+  StepInput input;
+  bool title_back = false;  // a back key on the title: the game ends
+
+  // A touch line (tap, down, move or up) at a design point.
+  void touch(const char* phase, double x, double y) {
+    lines.push_back(std::string(phase) + " " + num(x) + " " + num(y));
+    if (phase == std::string("tap") || phase == std::string("up"))
+      input.touch_ends.push_back({x, y});
+  }
+};
 
 std::string seconds(int frames) {
   char text[32];
@@ -358,20 +365,20 @@ class Player {
     }
     if (shown == 0) return false;
     if (n > 1) flag(s, n - 1, 2);
-    for (int i = shown; i < n; ++i) s.lines.push_back("tap 950 384");
-    for (int i = shown; i > n; --i) s.lines.push_back("tap 83 384");
-    s.lines.push_back("tap 512 384");
+    for (int i = shown; i < n; ++i) s.touch("tap", 950, 384);
+    for (int i = shown; i > n; --i) s.touch("tap", 83, 384);
+    s.touch("tap", 512, 384);
     s.lines.push_back("wait " + seconds(6));
     return true;
   }
 
   static void flag(Step& s, int n, int v) {
     s.lines.push_back("flag " + std::to_string(n) + " " + std::to_string(v));
-    s.flags[n] = v;
+    s.input.flags[n] = v;
   }
 
   void tap(Step& s, Point p) {
-    s.lines.push_back("tap " + num(p.x) + " " + num(p.y));
+    s.touch("tap", p.x, p.y);
     if (rng_.chance(0.5)) s.lines.push_back("wait " + seconds(rng_.between(1, 10)));
   }
 
@@ -404,22 +411,21 @@ class Player {
   void drag(Step& s, const json& dump) {
     const Point from = rng_.chance(0.8) ? target(dump) : anywhere();
     const Point to = rng_.chance(0.6) ? target(dump) : anywhere();
-    s.lines.push_back("down " + num(from.x) + " " + num(from.y));
+    s.touch("down", from.x, from.y);
     const int moves = rng_.between(1, 8);
     for (int i = 1; i <= moves; ++i) {
       if (rng_.chance(0.7)) s.lines.push_back("wait " + seconds(1));
       const double t = static_cast<double>(i) / moves;
-      s.lines.push_back("move " + num(from.x + (to.x - from.x) * t) + " " +
-                        num(from.y + (to.y - from.y) * t));
+      s.touch("move", from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
     }
-    if (rng_.chance(0.9)) s.lines.push_back("up " + num(to.x) + " " + num(to.y));
+    if (rng_.chance(0.9)) s.touch("up", to.x, to.y);
   }
 
   // A touch phase on its own: a finger down, moved or lifted with nothing before it.
   void lone_phase(Step& s, const json& dump) {
     static const char* const phases[] = {"down", "move", "up"};
     const Point p = target(dump);
-    s.lines.push_back(std::string(phases[rng_.between(0, 2)]) + " " + num(p.x) + " " + num(p.y));
+    s.touch(phases[rng_.between(0, 2)], p.x, p.y);
   }
 
   // From one frame to past a whole countdown, short waits the most likely.
@@ -534,7 +540,8 @@ bool banner_in_view(const json& dump, const char* name) {
 }  // namespace
 
 std::optional<std::string> check(const nlohmann::json* prev, const nlohmann::json& cur,
-                                 const std::map<int, int>& written, bool paused, Coverage& cov) {
+                                 const StepInput& input, bool paused, Coverage& cov) {
+  const std::map<int, int>& written = input.flags;
   for (const char* key : {"time", "frame", "scene", "running", "ended", "nodes", "flags", "events"})
     if (!cur.contains(key)) return std::string("the dump has no ") + key;
   const std::string scene = cur.at("scene");
@@ -562,6 +569,23 @@ std::optional<std::string> check(const nlohmann::json* prev, const nlohmann::jso
     if (name == "level_screen") ++cov.select_entries;
     if (is_case(name)) ++cov.entered[std::atoi(name.c_str() + 6)];
   }
+  // Every touch that ends logs its point, in every screen.
+  std::vector<std::array<double, 2>> points;
+  for (const json& e : cur.at("events")) {
+    double x = 0, y = 0;
+    if (e.at("kind") == "log" &&
+        std::sscanf(e.at("text").get<std::string>().c_str(), "x=%lf,y=%lf", &x, &y) == 2)
+      points.push_back({x, y});
+  }
+  if (points.size() != input.touch_ends.size())
+    return std::to_string(input.touch_ends.size()) + " touches ended and " +
+           std::to_string(points.size()) + " were logged";
+  for (std::size_t i = 0; i < points.size(); ++i)
+    if (std::abs(points[i][0] - input.touch_ends[i][0]) > 0.01 ||
+        std::abs(points[i][1] - input.touch_ends[i][1]) > 0.01)
+      return "a touch ended at (" + num(input.touch_ends[i][0]) + ", " +
+             num(input.touch_ends[i][1]) + ") and was logged at (" + num(points[i][0]) + ", " +
+             num(points[i][1]) + ")";
   if (logged(cur, "game over")) ++cov.timeouts;
   cov.frames = cur.at("frame").get<long>();
   if (!prev) return std::nullopt;
@@ -665,7 +689,7 @@ RunResult run(const std::string& sim_path, const RunSpec& spec) {
     const std::string where = "step " + std::to_string(i) + ": ";
     Step step;
     if (i == 1 && spec.first_case > 0) {
-      step.lines.push_back("tap 696 323");
+      step.touch("tap", 696, 323);
       step.lines.push_back("wait " + seconds(6));
     } else if (i == 2 && spec.first_case > 0) {
       if (!player.open_case(step, prev, spec.first_case)) {
@@ -700,7 +724,7 @@ RunResult run(const std::string& sim_path, const RunSpec& spec) {
     std::optional<std::string> bad;
     try {
       cur = json::parse(line);
-      bad = check(have_prev ? &prev : nullptr, cur, step.flags, player.paused(), result.coverage);
+      bad = check(have_prev ? &prev : nullptr, cur, step.input, player.paused(), result.coverage);
       if (!bad && i == 2 && spec.first_case > 0 &&
           cur.at("scene") != "level_" + std::to_string(spec.first_case))
         bad = "case " + std::to_string(spec.first_case) + "'s card did not open it";

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace soak {
 
@@ -47,14 +48,21 @@ struct RunResult {
   Coverage coverage;
 };
 
+// What a step handed the game: its flag lines (case -> the last value written) and the
+// design points where its touches ended, in order.
+struct StepInput {
+  std::map<int, int> flags;
+  std::vector<std::array<double, 2>> touch_ends;
+};
+
 // Checks a dump on its own and against the one before (null for the first): the scene a
 // known screen, the game not ended, the frame loop running unless paused, node numbers
 // finite and their count bounded, nodes neither removed nor added within one scene but for
-// particle effects, flags 1 or 2 and changed only by the step's own flag lines (`written`,
-// case -> value) or while their case runs, back to 1 only on a time-out. Counts what the
+// particle effects, every ended touch logged at its point, flags 1 or 2 and changed only by
+// the step's own flag lines or while their case runs, back to 1 only on a time-out. Counts what the
 // dump covered into `cov`; nullopt when all holds, else what broke.
 std::optional<std::string> check(const nlohmann::json* prev, const nlohmann::json& cur,
-                                 const std::map<int, int>& written, bool paused, Coverage& cov);
+                                 const StepInput& input, bool paused, Coverage& cov);
 
 // Plays one seeded run through the sim at sim_path. The same spec gives the same script.
 RunResult run(const std::string& sim_path, const RunSpec& spec);

@@ -103,7 +103,7 @@ TEST(SoakScript, AFailingRunPrintsItsSeedAndScript) {
        {"step 0: flag 4 is 3", "a warning", "FILE) ---\ndump\n--- end of script"}},
       {"read line\necho '" + base_dump().dump() + "'\necho 'a crash' >&2\nexit 3\n",
        {"step 1: the sim stopped with status 3", "a crash",
-        "FILE) ---\ndump\ntap 696 323\nwait 0.1000\ndump\n--- end of script"}},
+        "FILE) ---\ndump\ntap 696.000 323.000\nwait 0.1000\ndump\n--- end of script"}},
   };
   const std::string fake = temp_dir() + "/soak-fake-sim.sh";
   for (const Case& c : cases) {
@@ -123,12 +123,28 @@ TEST(SoakScript, AFailingRunPrintsItsSeedAndScript) {
   std::remove(fake.c_str());
 }
 
+soak::StepInput flag_line(int n, int v) {
+  soak::StepInput input;
+  input.flags[n] = v;
+  return input;
+}
+
+soak::StepInput touch_end(double x, double y) {
+  soak::StepInput input;
+  input.touch_ends.push_back({x, y});
+  return input;
+}
+
+json touch_log(const char* text) {
+  return {{"kind", "log"}, {"text", text}};
+}
+
 // Each invariant, broken once, is caught; the changes the game may make pass.
 TEST(SoakChecks, EachBrokenInvariantIsCaught) {
   struct Case {
     const char* what;
     std::function<void(json&)> change;
-    std::map<int, int> written;
+    soak::StepInput input;
     bool paused;
     bool holds;
   };
@@ -141,11 +157,25 @@ TEST(SoakChecks, EachBrokenInvariantIsCaught) {
       {"the game ended", [](json& d) { d["ended"] = true; }, {}, false, false},
       {"running while paused", [](json&) {}, {}, true, false},
       {"the clock went back", [](json& d) { d["frame"] = 59; }, {}, false, false},
-      {"a flag of 3", [](json& d) { d["flags"][4] = 3; }, {{5, 2}}, false, false},
+      {"a flag of 3", [](json& d) { d["flags"][4] = 3; }, flag_line(5, 2), false, false},
       {"case 1 solved in its scene", [](json& d) { d["flags"][0] = 2; }, {}, false, true},
       {"case 2's flag set in case 1", [](json& d) { d["flags"][1] = 2; }, {}, false, false},
-      {"case 2's flag by the script", [](json& d) { d["flags"][1] = 2; }, {{2, 2}}, false, true},
-      {"a flag line not taking", [](json&) {}, {{2, 2}}, false, false},
+      {"case 2's flag by the script", [](json& d) { d["flags"][1] = 2; }, flag_line(2, 2), false,
+       true},
+      {"a flag line not taking", [](json&) {}, flag_line(2, 2), false, false},
+      {"a touch ended and logged",
+       [](json& d) { d["events"].push_back(touch_log("x=1.500000,y=2.000000")); },
+       touch_end(1.5, 2), false, true},
+      {"a touch ended, not logged", [](json&) {}, touch_end(1.5, 2), false, false},
+      {"a touch logged elsewhere",
+       [](json& d) { d["events"].push_back(touch_log("x=1.500000,y=3.000000")); },
+       touch_end(1.5, 2), false, false},
+      {"a touch logged twice",
+       [](json& d) {
+         d["events"].push_back(touch_log("x=1.500000,y=2.000000"));
+         d["events"].push_back(touch_log("x=1.500000,y=2.000000"));
+       },
+       touch_end(1.5, 2), false, false},
       {"a sprite added", [](json& d) { d["nodes"].push_back(d["nodes"][0]); }, {}, false, false},
       {"a sprite removed", [](json& d) { d["nodes"].erase(1); }, {}, false, false},
       {"an effect added",
@@ -181,7 +211,7 @@ TEST(SoakChecks, EachBrokenInvariantIsCaught) {
     json prev = base_dump(), cur = base_dump();
     c.change(cur);
     soak::Coverage cov;
-    const auto bad = soak::check(&prev, cur, c.written, c.paused, cov);
+    const auto bad = soak::check(&prev, cur, c.input, c.paused, cov);
     EXPECT_EQ(!bad.has_value(), c.holds) << c.what << ": " << bad.value_or("holds");
   }
 
