@@ -407,10 +407,28 @@ class Player {
 
   Point anywhere() { return {rng_.between(-50.0, kWidth + 50), rng_.between(-50.0, kHeight + 50)}; }
 
-  // A finger put down on a node (or anywhere), moved in a few steps, lifted on another.
+  // A finger put down on a node (or anywhere), moved in a few steps, lifted on another; in
+  // the jigsaw, often a loose part carried to its own place.
   void drag(Step& s, const json& dump) {
-    const Point from = rng_.chance(0.8) ? target(dump) : anywhere();
-    const Point to = rng_.chance(0.6) ? target(dump) : anywhere();
+    Point from = rng_.chance(0.8) ? target(dump) : anywhere();
+    Point to = rng_.chance(0.6) ? target(dump) : anywhere();
+    std::map<std::string, Box> shown;
+    for (const json& node : dump.at("nodes")) {
+      const Box b = box_of(node);
+      if (in_window(b.centre())) shown[node.at("name")] = b;
+    }
+    std::vector<std::pair<Box, Box>> parts;
+    for (int k = 1; k <= 5; ++k) {
+      auto loose = shown.find("loose_part_" + std::to_string(k));
+      auto place = shown.find("part_target_" + std::to_string(k));
+      if (loose != shown.end() && place != shown.end())
+        parts.emplace_back(loose->second, place->second);
+    }
+    if (!parts.empty() && rng_.chance(0.5)) {
+      const auto& part = parts[rng_.between(0, static_cast<int>(parts.size()) - 1)];
+      from = part.first.centre();
+      to = part.second.centre();
+    }
     s.touch("down", from.x, from.y);
     const int moves = rng_.between(1, 8);
     for (int i = 1; i <= moves; ++i) {
