@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -105,7 +106,7 @@ TEST(SoakScript, AFailingRunPrintsItsSeedAndScript) {
        {"step 1: the sim stopped with status 3", "a crash",
         "FILE) ---\ndump\ntap 696.000 323.000\nwait 0.1000\ndump\n--- end of script"}},
   };
-  const std::string fake = temp_dir() + "/soak-fake-sim.sh";
+  const std::string fake = temp_dir() + "/soak-fake-sim-" + std::to_string(getpid()) + ".sh";
   for (const Case& c : cases) {
     {
       std::ofstream out(fake);
