@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang under AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# each for SECONDS (default 600) on its corpus, seeded from the generated pack. A fault stops
-# the run with the fuzzer's report and the input that found it.
+# each for SECONDS (default 600) on its corpus, seeded from the generated pack and from the
+# inputs in fuzz/regressions/ that once found a fault. A fault stops the run with the fuzzer's
+# report and the input that found it.
 #   scripts/fuzz.sh [SECONDS] [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,7 +27,7 @@ for target in png:png-fuzz particles:particle-fuzz script:sim-script-fuzz; do
   set +e
   "$dir/fuzz/$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$dir/fuzz-crashes/$program-" \
-    "$dir/fuzz-corpus/$corpus" >"$log" 2>&1
+    "$dir/fuzz-corpus/$corpus" $(ls -d "fuzz/regressions/$corpus" 2>/dev/null) >"$log" 2>&1
   status=$?
   set -e
   grep -E "^(Done|stat::number_of_executed_units|stat::peak_rss_mb|INFO: seed corpus)" "$log" || true
