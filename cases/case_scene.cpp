@@ -110,8 +110,7 @@ void CaseScene::tick(float) {
     engine::log("game over");
     unschedule("tick");
     set_at(suspects_backdrop, at::kCentre);
-    set_at(failed_banner, at::kCentre);
-    set_at(level_button, at::kLevelButton);
+    show_outcome(failed_banner);
     progress = 1;
     timed_out = 1;
     return;
@@ -129,11 +128,14 @@ void CaseScene::back_key_pressed() {
 }
 
 void CaseScene::level_casesolved() {
+  close_solved_case({criminal_match_panel});
+}
+
+void CaseScene::close_solved_case(std::initializer_list<engine::Node*> jailed) {
   park(officer_sprite);
   park(jail_sprite);
-  park(criminal_match_panel);
-  set_at(solved_banner, at::kCentre);
-  set_at(level_button, at::kLevelButton);
+  for (engine::Node* node : jailed) park(node);
+  show_outcome(solved_banner);
   progress = 2;
 }
 
@@ -143,7 +145,11 @@ void CaseScene::level_casefailed() {
   park(no_match_stamp);
   park(scan_panel);
   park(match_type_sprite);
-  set_at(failed_banner, at::kCentre);
+  show_outcome(failed_banner);
+}
+
+void CaseScene::show_outcome(engine::Node* banner) const {
+  set_at(banner, at::kCentre);
   set_at(level_button, at::kLevelButton);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 
 #include "app/screen.h"
 #include "cases/case_content.h"
@@ -138,6 +139,20 @@ class CaseScene : public Screen {
   // criminal's portrait where the row asks for it).
   virtual void bring_officer();
   void arrest_tap();
+  // The arrest's close, in every case: the officer comes, the jail drops at the row's pace
+  // with the row's sounds, and the case is solved 3 s later.
+  void jail_the_culprit();
+  // The verdict at the pick, without a scan (cases 9 and 15): the criminal's card sends the
+  // other away and brings the arrest button; the innocent's brings the no-match stamp and
+  // the failed banner 2 s later.
+  void pick_criminal_at_once();
+  void pick_suspect_at_once();
+  // A solved case's last step: officer, jail and what stood in the jail leave, the solved
+  // banner and the level button show, and the flag becomes 2.
+  void close_solved_case(std::initializer_list<engine::Node*> jailed);
+  // Shows an outcome banner with the level button under it.
+  void show_outcome(engine::Node* banner) const;
+
   // True while neither suspect has been picked: one suspect per case.
   bool card_pickable() const { return criminal_picked == 0 && suspect_picked == 0; }
 

@@ -91,12 +91,16 @@ void CaseScene::suspect_card_tap() {
 
 void CaseScene::arrest_tap() {
   if (arrested != 0 || !touched(arrest_button)) return;
-  const CaseSettings& s = content.settings;
   engine::audio().play_effect(sounds::kTap);
   arrested = 1;
   for (engine::Node* node : std::initializer_list<engine::Node*>{
            scan_panel, arrest_button, match_found_stamp, magnifier, match_type_sprite})
     park(node);
+  jail_the_culprit();
+}
+
+void CaseScene::jail_the_culprit() {
+  const CaseSettings& s = content.settings;
   bring_officer();
   slide(jail_sprite, s.jail_slide, at::kLeftCard);
   if (s.arrest_sounds) {
@@ -104,6 +108,23 @@ void CaseScene::arrest_tap() {
     engine::audio().play_effect(sounds::kSiren);
   }
   schedule_once("level_casesolved", 3.0, [this] { level_casesolved(); });
+}
+
+void CaseScene::pick_criminal_at_once() {
+  if (!card_pickable() || !touched(criminal_card)) return;
+  engine::audio().play_effect(sounds::kTap);
+  criminal_picked = 1;
+  slide(suspect_card, 0.5, kRightWing);
+  slide(arrest_button, 0.3, at::kArrest);
+}
+
+void CaseScene::pick_suspect_at_once() {
+  if (!card_pickable() || !touched(suspect_card)) return;
+  engine::audio().play_effect(sounds::kTap);
+  suspect_picked = 1;
+  slide(criminal_card, 0.5, kLeftWing);
+  schedule_once("level_casefailed", 2.0, [this] { level_casefailed(); });
+  slide(no_match_stamp, 0.3, at::kStamp);
 }
 
 void CaseScene::bring_officer() {

@@ -10,10 +10,6 @@ namespace {
 namespace files = shared_files;
 namespace sounds = case_sounds;
 namespace at = case_points;
-using engine::Point;
-
-constexpr Point kLeftWing{left_wing_x, 384};
-constexpr Point kRightWing{right_wing_x, 384};
 
 }  // namespace
 
@@ -30,8 +26,8 @@ void level_15::add_suspect_sprites() {
 void level_15::suspect_taps() {
   open_jigsaw_tap();
   part_pick();
-  criminal_pick();
-  suspect_pick();
+  pick_criminal_at_once();
+  pick_suspect_at_once();
   arrest();
 }
 
@@ -54,53 +50,23 @@ void level_15::suspect_show() {
   slide(suspect_card, 0.5, at::kRightCard);
 }
 
-void level_15::criminal_pick() {
-  if (!card_pickable() || !touched(criminal_card)) return;
-  engine::audio().play_effect(sounds::kTap);
-  criminal_picked = 1;
-  slide(suspect_card, 0.5, kRightWing);
-  slide(arrest_button, 0.3, at::kArrest);
-}
-
-void level_15::suspect_pick() {
-  if (!card_pickable() || !touched(suspect_card)) return;
-  engine::audio().play_effect(sounds::kTap);
-  suspect_picked = 1;
-  slide(criminal_card, 0.5, kLeftWing);
-  schedule_once("level_casefailed", 2.0, [this] { level_casefailed(); });
-  slide(no_match_stamp, 0.3, at::kStamp);
-}
-
 void level_15::arrest() {
   if (arrested != 0 || !touched(arrest_button)) return;
-  const CaseSettings& s = content.settings;
   engine::audio().play_effect(sounds::kTap);
   arrested = 1;
   park(arrest_button);
   park(jigsaw_title);
-  slide(officer_sprite, 0.3, at::kRightCard);
-  slide(jail_sprite, s.jail_slide, at::kLeftCard);
-  if (s.arrest_sounds) {
-    engine::audio().play_effect(sounds::kJail);
-    engine::audio().play_effect(sounds::kSiren);
-  }
-  schedule_once("level_casesolved", 3.0, [this] { level_casesolved(); });
+  jail_the_culprit();
 }
 
 void level_15::level_casesolved() {
-  park(officer_sprite);
-  park(jail_sprite);
-  park(criminal_card);
-  set_at(solved_banner, at::kCentre);
-  set_at(level_button, at::kLevelButton);
-  progress = 2;
+  close_solved_case({criminal_card});
 }
 
 void level_15::level_casefailed() {
   park(suspect_card);
   park(jigsaw_title);
-  set_at(failed_banner, at::kCentre);
-  set_at(level_button, at::kLevelButton);
+  show_outcome(failed_banner);
 }
 
 }  // namespace casebook

@@ -31,8 +31,6 @@ class level_15 final : public JigsawCase {
 
  private:
   void open_jigsaw_tap();
-  void criminal_pick();
-  void suspect_pick();
   void arrest();
 };
 

@@ -38,8 +38,7 @@ void level_16::bring_officer() {
 }
 
 void level_16::level_casesolved() {
-  park(criminal_card);
-  CaseScene::level_casesolved();
+  close_solved_case({criminal_match_panel, criminal_card});
 }
 
 }  // namespace casebook

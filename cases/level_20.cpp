@@ -97,36 +97,23 @@ void level_20::suspect_show2() {
 
 void level_20::arrest() {
   if (arrested != 0 || !touched(arrest_button)) return;
-  const CaseSettings& s = content.settings;
   engine::audio().play_effect(sounds::kTap);
   arrested = 1;
   for (engine::Node* node : std::initializer_list<engine::Node*>{
            arrest_button, match_found_stamp, jigsaw_title, scan_panel, full_evidence_sprite})
     park(node);
-  slide(officer_sprite, 0.3, at::kRightCard);
-  slide(jail_sprite, s.jail_slide, at::kLeftCard);
-  if (s.arrest_sounds) {
-    engine::audio().play_effect(sounds::kJail);
-    engine::audio().play_effect(sounds::kSiren);
-  }
-  schedule_once("level_casesolved", 3.0, [this] { level_casesolved(); });
+  jail_the_culprit();
 }
 
 void level_20::level_casesolved() {
-  park(officer_sprite);
-  park(jail_sprite);
-  park(criminal_card);
-  set_at(solved_banner, at::kCentre);
-  set_at(level_button, at::kLevelButton);
-  progress = 2;
+  close_solved_case({criminal_card});
 }
 
 void level_20::level_casefailed() {
   for (engine::Node* node : std::initializer_list<engine::Node*>{
            suspect_card, no_match_stamp, scan_panel, full_evidence_sprite, jigsaw_title})
     park(node);
-  set_at(failed_banner, at::kCentre);
-  set_at(level_button, at::kLevelButton);
+  show_outcome(failed_banner);
 }
 
 }  // namespace casebook

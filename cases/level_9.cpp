@@ -54,8 +54,8 @@ void level_9::suspect_taps() {
   camera_press();
   suspects_come_in();
   open_camera();
-  pick_criminal();
-  pick_suspect();
+  pick_criminal_at_once();
+  pick_suspect_at_once();
   arrest();
 }
 
@@ -94,55 +94,25 @@ void level_9::open_camera() {
   slide(camera_button, 0.5, photo.camera_button_point);
 }
 
-void level_9::pick_criminal() {
-  if (!card_pickable() || !touched(criminal_card)) return;
-  engine::audio().play_effect(sounds::kTap);
-  criminal_picked = 1;
-  slide(suspect_card, 0.5, kRightWing);
-  slide(arrest_button, 0.3, at::kArrest);
-}
-
-void level_9::pick_suspect() {
-  if (!card_pickable() || !touched(suspect_card)) return;
-  engine::audio().play_effect(sounds::kTap);
-  suspect_picked = 1;
-  slide(criminal_card, 0.5, kLeftWing);
-  schedule_once("level_casefailed", 2.0, [this] { level_casefailed(); });
-  slide(no_match_stamp, 0.3, at::kStamp);
-}
-
 void level_9::arrest() {
   if (arrested != 0 || !touched(arrest_button)) return;
-  const CaseSettings& s = content.settings;
   engine::audio().play_effect(sounds::kTap);
   arrested = 1;
   for (engine::Node* node : std::initializer_list<engine::Node*>{
            suspect_card, arrest_button, match_found_stamp, view_all_banner})
     park(node);
-  slide(officer_sprite, 0.3, at::kRightCard);
-  slide(jail_sprite, s.jail_slide, at::kLeftCard);
-  if (s.arrest_sounds) {
-    engine::audio().play_effect(sounds::kJail);
-    engine::audio().play_effect(sounds::kSiren);
-  }
-  schedule_once("level_casesolved", 3.0, [this] { level_casesolved(); });
+  jail_the_culprit();
 }
 
 void level_9::level_casesolved() {
-  park(officer_sprite);
-  park(jail_sprite);
-  park(criminal_card);
-  set_at(solved_banner, at::kCentre);
-  set_at(level_button, at::kLevelButton);
-  progress = 2;
+  close_solved_case({criminal_card});
 }
 
 void level_9::level_casefailed() {
   park(suspect_card);
   park(no_match_stamp);
   park(view_all_banner);
-  set_at(failed_banner, at::kCentre);
-  set_at(level_button, at::kLevelButton);
+  show_outcome(failed_banner);
 }
 
 }  // namespace casebook

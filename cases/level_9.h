@@ -53,10 +53,6 @@ class level_9 final : public CaseScene {
   void suspects_come_in();
   // The evidence card opens the camera and the banner.
   void open_camera();
-  // The criminal's card: the other card leaves, the arrest button comes at once.
-  void pick_criminal();
-  // The innocent suspect's card: the criminal leaves, the no-match stamp comes at once.
-  void pick_suspect();
   // The arrest: officer and jail, the solved banner 3 s later.
   void arrest();
 
