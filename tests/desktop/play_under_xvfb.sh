@@ -11,9 +11,10 @@ cd "$out" || exit 2
 SDL_AUDIODRIVER=dummy "$game" > out.txt 2> err.txt &
 pid=$!
 
-# Waits up to 20 s for a line in the game's output.
+# Waits up to 60 s for a line in the game's output (a loaded machine under the sanitizers can
+# take that long; an idle one takes a fraction of a second).
 wait_for() {
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     grep -q "$1" out.txt && return 0
     sleep 0.1
   done
@@ -21,7 +22,7 @@ wait_for() {
   return 1
 }
 
-win=$(timeout 20 xdotool search --sync --name '^Casebook$' | head -1)
+win=$(timeout 60 xdotool search --sync --name '^Casebook$' | head -1)
 if [[ -n "$win" ]]; then
   sleep 2
   xdotool key --window "$win" F12
@@ -35,8 +36,8 @@ if [[ -n "$win" ]]; then
     wait_for 'casebook-shot-2.png' &&
     xdotool key --window "$win" Escape
 fi
-# The game should now end by itself; it gets 20 s.
-for _ in $(seq 200); do
+# The game should now end by itself; it gets 60 s.
+for _ in $(seq 600); do
   kill -0 "$pid" 2> /dev/null || break
   sleep 0.1
 done
