@@ -14,7 +14,7 @@
 
 namespace {
 
-using fixtures::PngSpec;
+using fixtures::PngPicture;
 using Bytes = std::vector<std::uint8_t>;
 
 unsigned hash(int x, int y, int c) {
@@ -54,13 +54,13 @@ unsigned key_sample(int depth, int c) {
 
 // A picture of the format with its samples, and the RGBA the PNG rules make of them.
 struct Fixture {
-  PngSpec spec;
+  PngPicture picture;
   Bytes expected;
 };
 
 Fixture make(const Format& f) {
   Fixture out;
-  PngSpec& s = out.spec;
+  PngPicture& s = out.picture;
   s.width = 13;
   s.height = 11;
   s.colour_type = f.colour_type;
@@ -145,7 +145,7 @@ class EveryPngFormat : public ::testing::TestWithParam<Format> {};
 
 TEST_P(EveryPngFormat, DecodesToTheRgbaOfThePngRules) {
   const Fixture f = make(GetParam());
-  const Bytes png = bytes_of(fixtures::write_png_bytes(f.spec));
+  const Bytes png = bytes_of(fixtures::write_png_bytes(f.picture));
   int w = 0, h = 0;
   Bytes pixels;
   std::string error;
@@ -164,8 +164,8 @@ TEST_P(EveryPngFormat, DecodesToTheRgbaOfThePngRules) {
 INSTANTIATE_TEST_SUITE_P(Png, EveryPngFormat, ::testing::ValuesIn(every_format()),
                          [](const auto& param_info) { return name_of(param_info.param); });
 
-PngSpec plain(int w, int h) {
-  PngSpec s;
+PngPicture plain(int w, int h) {
+  PngPicture s;
   s.width = w;
   s.height = h;
   s.sample = [](int x, int y, int c) { return hash(x, y, c) & 255; };

@@ -166,16 +166,16 @@ std::string embedding(const std::string& bytes) {
 }
 
 std::string small_png() {
-  fixtures::PngSpec spec;
-  spec.width = spec.height = 4;
-  spec.sample = [](int x, int y, int c) { return unsigned(x * 40 + y * 20 + c * 10); };
-  return fixtures::write_png_bytes(spec);
+  fixtures::PngPicture picture;
+  picture.width = picture.height = 4;
+  picture.sample = [](int x, int y, int c) { return unsigned(x * 40 + y * 20 + c * 10); };
+  return fixtures::write_png_bytes(picture);
 }
 
 struct Hostile {
   const char* name;
-  std::string text;    // the definition file
-  const char* reason;  // words of the warning
+  std::string text;         // the definition file
+  const char* reason;       // words of the warning
   bool image_only = false;  // only the embedded image is refused: it runs without it
 };
 

@@ -12,7 +12,7 @@ void put32(std::string& out, std::uint32_t v) {
 }
 
 // Packs one row of samples (big-endian for 16 bits, most significant bits first below 8).
-std::string pack_row(const PngSpec& s, int y, int x0, int dx, int count) {
+std::string pack_row(const PngPicture& s, int y, int x0, int dx, int count) {
   const int channels = png_channels(s.colour_type);
   std::string row;
   unsigned acc = 0;
@@ -118,7 +118,7 @@ std::string zlib_compress(const std::string& in) {
   return out;
 }
 
-std::string write_png_bytes(const PngSpec& s) {
+std::string write_png_bytes(const PngPicture& s) {
   const int bits_per_pixel = png_channels(s.colour_type) * s.bit_depth;
   const int bpp = bits_per_pixel >= 8 ? bits_per_pixel / 8 : 1;
   std::string raw;

@@ -9,7 +9,8 @@
 
 namespace fixtures {
 
-struct PngSpec {
+// A picture to write as PNG: its format and its samples.
+struct PngPicture {
   int width = 1, height = 1;
   int colour_type = 6;  // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
   int bit_depth = 8;
@@ -24,7 +25,7 @@ struct PngSpec {
 int png_channels(int colour_type);
 
 // The PNG file; each row's filter type cycles through all five.
-std::string write_png_bytes(const PngSpec& spec);
+std::string write_png_bytes(const PngPicture& picture);
 
 // A PNG chunk of the given type and data, with its CRC.
 std::string png_chunk(const char* type, const std::string& data);

@@ -263,14 +263,14 @@ constexpr int kSurfaces[][2] = {{1024, 768}, {800, 600},   {1280, 720}, {1920, 1
                                 {768, 1024}, {2048, 1536}, {1366, 768}, {64, 48},     {1, 1}};
 
 // Where a run's shots go; each run overwrites its own.
-std::string shot_path(const RunSpec& spec) {
-  return spec.temp_dir + "/soak-" + std::to_string(spec.seed) + "-" + std::to_string(getpid()) +
+std::string shot_path(const RunPlan& plan) {
+  return plan.temp_dir + "/soak-" + std::to_string(plan.seed) + "-" + std::to_string(getpid()) +
          ".png";
 }
 
 class Player {
  public:
-  Player(Rng& rng, const RunSpec& spec) : rng_(rng), spec_(spec) {}
+  Player(Rng& rng, const RunPlan& plan) : rng_(rng), plan_(plan) {}
 
   bool paused() const { return paused_; }
 
@@ -309,7 +309,7 @@ class Player {
         1,                         // 8 new surface
         2,                         // 9 flag
         select ? 15.0 : 0.0,       // 10 open a case from its card
-        spec_.shots ? 0.15 : 0.0,  // 11 shot
+        plan_.shots ? 0.15 : 0.0,  // 11 shot
     };
     switch (rng_.pick(weights)) {
       case 0:
@@ -348,7 +348,7 @@ class Player {
         open_case(s, dump, rng_.between(1, 20));
         break;
       default:
-        s.lines.push_back("shot " + shot_path(spec_));
+        s.lines.push_back("shot " + shot_path(plan_));
         break;
     }
     return s;
@@ -483,7 +483,7 @@ class Player {
   }
 
   Rng& rng_;
-  const RunSpec& spec_;
+  const RunPlan& plan_;
   bool paused_ = false;
 };
 
@@ -677,11 +677,11 @@ void Coverage::add(const Coverage& o) {
   select_entries += o.select_entries;
 }
 
-RunResult run(const std::string& sim_path, const RunSpec& spec) {
+RunResult run(const std::string& sim_path, const RunPlan& plan) {
   RunResult result;
-  Rng rng(spec.seed);
-  Player player(rng, spec);
-  const std::string err_path = spec.temp_dir + "/soak-" + std::to_string(spec.seed) + "-" +
+  Rng rng(plan.seed);
+  Player player(rng, plan);
+  const std::string err_path = plan.temp_dir + "/soak-" + std::to_string(plan.seed) + "-" +
                                std::to_string(getpid()) + ".err";
   SimProcess sim;
   // Ends the sim (killing it after wait_ms), keeps its error output and removes the run's
@@ -690,7 +690,7 @@ RunResult run(const std::string& sim_path, const RunSpec& spec) {
     const int status = sim.finish(wait_ms);
     result.sim_stderr = slurp(err_path);
     std::remove(err_path.c_str());
-    std::remove(shot_path(spec).c_str());
+    std::remove(shot_path(plan).c_str());
     return status;
   };
   auto fail = [&](const std::string& what) {
@@ -703,14 +703,14 @@ RunResult run(const std::string& sim_path, const RunSpec& spec) {
 
   json prev;
   bool have_prev = false;
-  for (int i = 0; i <= spec.steps; ++i) {
+  for (int i = 0; i <= plan.steps; ++i) {
     const std::string where = "step " + std::to_string(i) + ": ";
     Step step;
-    if (i == 1 && spec.first_case > 0) {
+    if (i == 1 && plan.first_case > 0) {
       step.touch("tap", 696, 323);
       step.lines.push_back("wait " + seconds(6));
-    } else if (i == 2 && spec.first_case > 0) {
-      if (!player.open_case(step, prev, spec.first_case)) {
+    } else if (i == 2 && plan.first_case > 0) {
+      if (!player.open_case(step, prev, plan.first_case)) {
         end_sim(kStepTimeoutMs);
         return fail(where + "the Play button did not lead to the case select screen");
       }
@@ -743,9 +743,9 @@ RunResult run(const std::string& sim_path, const RunSpec& spec) {
     try {
       cur = json::parse(line);
       bad = check(have_prev ? &prev : nullptr, cur, step.input, player.paused(), result.coverage);
-      if (!bad && i == 2 && spec.first_case > 0 &&
-          cur.at("scene") != "level_" + std::to_string(spec.first_case))
-        bad = "case " + std::to_string(spec.first_case) + "'s card did not open it";
+      if (!bad && i == 2 && plan.first_case > 0 &&
+          cur.at("scene") != "level_" + std::to_string(plan.first_case))
+        bad = "case " + std::to_string(plan.first_case) + "'s card did not open it";
     } catch (const std::exception& e) {
       bad = std::string("the dump is not a dump: ") + e.what();
     }
@@ -762,10 +762,10 @@ RunResult run(const std::string& sim_path, const RunSpec& spec) {
   return result;
 }
 
-std::string report(const RunSpec& spec, const RunResult& r) {
+std::string report(const RunPlan& plan, const RunResult& r) {
   std::ostringstream out;
-  out << "soak seed " << spec.seed << " (" << spec.steps << " steps";
-  if (spec.first_case > 0) out << ", first case " << spec.first_case;
+  out << "soak seed " << plan.seed << " (" << plan.steps << " steps";
+  if (plan.first_case > 0) out << ", first case " << plan.first_case;
   out << "): " << r.failure << "\n";
   if (!r.sim_stderr.empty()) out << "--- the sim's error output ---\n" << r.sim_stderr << "\n";
   out << "--- the script (save it and replay it with casebook-sim FILE) ---\n"

@@ -13,7 +13,7 @@
 namespace soak {
 
 // What one run asks for.
-struct RunSpec {
+struct RunPlan {
   std::uint64_t seed = 0;
   int steps = 300;
   // The case the run enters first (1..20), straight from the title; 0 leaves it to chance.
@@ -64,10 +64,10 @@ struct StepInput {
 std::optional<std::string> check(const nlohmann::json* prev, const nlohmann::json& cur,
                                  const StepInput& input, bool paused, Coverage& cov);
 
-// Plays one seeded run through the sim at sim_path. The same spec gives the same script.
-RunResult run(const std::string& sim_path, const RunSpec& spec);
+// Plays one seeded run through the sim at sim_path. The same plan gives the same script.
+RunResult run(const std::string& sim_path, const RunPlan& plan);
 
 // The failure report: seed, failure, the sim's error output and the script to replay.
-std::string report(const RunSpec& spec, const RunResult& result);
+std::string report(const RunPlan& plan, const RunResult& result);
 
 }  // namespace soak

@@ -25,14 +25,14 @@ namespace {
 
 constexpr int kShortSteps = 300;
 
-soak::RunSpec spec_for(std::uint64_t seed, int steps, const std::string& temp_dir) {
-  soak::RunSpec spec;
-  spec.seed = seed;
-  spec.steps = steps;
-  spec.first_case = static_cast<int>(seed % 20) + 1;
-  spec.shots = CASEBOOK_SOAK_SHOTS;
-  spec.temp_dir = temp_dir;
-  return spec;
+soak::RunPlan plan_for(std::uint64_t seed, int steps, const std::string& temp_dir) {
+  soak::RunPlan plan;
+  plan.seed = seed;
+  plan.steps = steps;
+  plan.first_case = static_cast<int>(seed % 20) + 1;
+  plan.shots = CASEBOOK_SOAK_SHOTS;
+  plan.temp_dir = temp_dir;
+  return plan;
 }
 
 std::string temp_dir() {
@@ -46,23 +46,23 @@ class Soak : public ::testing::TestWithParam<int> {};
 // Seed k enters case k + 1 from its card, then plays at random; every invariant holds
 // after every step.
 TEST_P(Soak, RandomPlayKeepsEveryInvariant) {
-  const soak::RunSpec spec =
-      spec_for(static_cast<std::uint64_t>(GetParam()), kShortSteps, temp_dir());
-  const soak::RunResult r = soak::run(CASEBOOK_SIM_PATH, spec);
-  ASSERT_TRUE(r.ok) << soak::report(spec, r);
-  EXPECT_GE(r.coverage.entered[spec.first_case], 1);
+  const soak::RunPlan plan =
+      plan_for(static_cast<std::uint64_t>(GetParam()), kShortSteps, temp_dir());
+  const soak::RunResult r = soak::run(CASEBOOK_SIM_PATH, plan);
+  ASSERT_TRUE(r.ok) << soak::report(plan, r);
+  EXPECT_GE(r.coverage.entered[plan.first_case], 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Range(0, 20));
 
 // The same seed gives the same script, so a printed seed is as good as its script.
 TEST(SoakScript, SameSeedSameScript) {
-  const soak::RunSpec spec = spec_for(7, 60, temp_dir());
-  const soak::RunResult a = soak::run(CASEBOOK_SIM_PATH, spec);
-  const soak::RunResult b = soak::run(CASEBOOK_SIM_PATH, spec);
-  ASSERT_TRUE(a.ok) << soak::report(spec, a);
+  const soak::RunPlan plan = plan_for(7, 60, temp_dir());
+  const soak::RunResult a = soak::run(CASEBOOK_SIM_PATH, plan);
+  const soak::RunResult b = soak::run(CASEBOOK_SIM_PATH, plan);
+  ASSERT_TRUE(a.ok) << soak::report(plan, a);
   EXPECT_EQ(a.script, b.script);
-  soak::RunSpec other = spec;
+  soak::RunPlan other = plan;
   other.seed = 27;  // the same first case, another seed
   EXPECT_NE(soak::run(CASEBOOK_SIM_PATH, other).script, a.script);
 }
@@ -113,10 +113,10 @@ TEST(SoakScript, AFailingRunPrintsItsSeedAndScript) {
       out << "#!/bin/sh\n" << c.sim;
     }
     ASSERT_EQ(chmod(fake.c_str(), 0700), 0);
-    const soak::RunSpec spec = spec_for(3, 10, temp_dir());
-    const soak::RunResult r = soak::run(fake, spec);
+    const soak::RunPlan plan = plan_for(3, 10, temp_dir());
+    const soak::RunResult r = soak::run(fake, plan);
     EXPECT_FALSE(r.ok);
-    const std::string text = soak::report(spec, r);
+    const std::string text = soak::report(plan, r);
     EXPECT_NE(text.find("soak seed 3 (10 steps, first case 4)"), std::string::npos) << text;
     for (const std::string& part : c.report)
       EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
@@ -291,8 +291,8 @@ int run_long_form(const LongForm& form) {
       const double spent =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
       if (form.minutes > 0 && spent > form.minutes * 60) break;
-      const soak::RunSpec spec = spec_for(seed, form.steps, "/tmp");
-      const soak::RunResult r = soak::run(CASEBOOK_SIM_PATH, spec);
+      const soak::RunPlan plan = plan_for(seed, form.steps, "/tmp");
+      const soak::RunResult r = soak::run(CASEBOOK_SIM_PATH, plan);
       if (!form.keep.empty()) {
         const std::string path = form.keep + "/seed-" + std::to_string(seed) + ".sim";
         if (FILE* f = std::fopen(path.c_str(), "w")) {
@@ -307,7 +307,7 @@ int run_long_form(const LongForm& form) {
       if (r.coverage.ended) ++endings;
       if (!r.ok) {
         failures.push_back(seed);
-        std::fputs(soak::report(spec, r).c_str(), stdout);
+        std::fputs(soak::report(plan, r).c_str(), stdout);
       }
       if (seeds % 50 == 0)
         std::printf("soak: %ld seeds, %ld steps, %ld frames, %zu failing\n", seeds, total.steps,
