@@ -86,14 +86,19 @@ void CaseScene::add_suspect_sprites() {
       add_sprite("suspect_match_panel", c.suspect_match_panel, place_design(right_wing_x, 384));
   scan_panel = add_sprite("scan_panel", c.scan_panel, place_design(right_wing_x, 384));
   magnifier = add_sprite("magnifier", files::kMagnifier, place_design(right_wing_x, 384), 10);
-  match_found_stamp =
-      add_sprite("match_found_stamp", files::kMatchFound, place_design(right_wing_x, 120));
+  add_verdict_sprites();
+  match_type_sprite = add_sprite("match_type_sprite", c.match_type, place_design(512, above_y), 1);
+}
+
+void CaseScene::add_verdict_sprites(bool with_match_found_stamp) {
+  if (with_match_found_stamp)
+    match_found_stamp =
+        add_sprite("match_found_stamp", files::kMatchFound, place_design(right_wing_x, 120));
   no_match_stamp =
       add_sprite("no_match_stamp", files::kNoMatchFound, place_design(right_wing_x, 120));
   arrest_button = add_sprite("arrest_button", files::kArrest, place_design(left_wing_x, 120), 10);
-  officer_sprite = add_sprite("officer_sprite", c.officer, place_design(left_wing_x, 384));
+  officer_sprite = add_sprite("officer_sprite", content.officer, design(kLeftWing));
   jail_sprite = add_sprite("jail_sprite", files::kJail, place_design(250, above_y), 10);
-  match_type_sprite = add_sprite("match_type_sprite", c.match_type, place_design(512, above_y), 1);
 }
 
 void CaseScene::add_outcome_sprites() {

@@ -96,6 +96,10 @@ class CaseScene : public Screen {
   engine::Sprite* level_button = nullptr;
 
  protected:
+  // Where the cards and the match panels wait, left and right of the window.
+  static constexpr engine::Point kLeftWing{left_wing_x, 384};
+  static constexpr engine::Point kRightWing{right_wing_x, 384};
+
   // One of the five items, in item order: room sprite, bar icon, found-state.
   struct Item {
     engine::Sprite* sprite;
@@ -108,6 +112,9 @@ class CaseScene : public Screen {
   // Creates the suspect phase's sprites after the suspect card: the standard match panels,
   // scan panel, magnifier, stamps, arrest button, officer, jail and match type.
   virtual void add_suspect_sprites();
+  // The verdict's sprites, waiting out of view: the match-found stamp (unless left out), the
+  // no-match stamp, the arrest button, the officer and the jail.
+  void add_verdict_sprites(bool with_match_found_stamp = true);
   // Touch-began step after the hint: the suspect phase's taps.
   virtual void suspect_taps();
 

@@ -21,8 +21,6 @@ constexpr std::array<Point, 8> kSweep{{{720, 500},
                                        {720, 255},
                                        {720, 500},
                                        {720, 300}}};
-constexpr Point kLeftWing{left_wing_x, 384};
-constexpr Point kRightWing{right_wing_x, 384};
 
 }  // namespace
 

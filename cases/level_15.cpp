@@ -7,19 +7,13 @@
 namespace casebook {
 namespace {
 
-namespace files = shared_files;
 namespace sounds = case_sounds;
 namespace at = case_points;
-
 }  // namespace
 
 void level_15::add_suspect_sprites() {
   add_jigsaw_sprites();
-  no_match_stamp =
-      add_sprite("no_match_stamp", files::kNoMatchFound, place_design(right_wing_x, 120));
-  arrest_button = add_sprite("arrest_button", files::kArrest, place_design(left_wing_x, 120), 10);
-  officer_sprite = add_sprite("officer_sprite", content.officer, place_design(left_wing_x, 384));
-  jail_sprite = add_sprite("jail_sprite", files::kJail, place_design(250, above_y), 10);
+  add_verdict_sprites(false);
   add_jigsaw_title();
 }
 
@@ -68,5 +62,4 @@ void level_15::level_casefailed() {
   park(jigsaw_title);
   show_outcome(failed_banner);
 }
-
 }  // namespace casebook

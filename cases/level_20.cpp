@@ -7,27 +7,15 @@
 namespace casebook {
 namespace {
 
-namespace files = shared_files;
 namespace sounds = case_sounds;
 namespace at = case_points;
-using engine::Point;
-
-constexpr Point kLeftWing{left_wing_x, 384};
-constexpr Point kRightWing{right_wing_x, 384};
-
 }  // namespace
 
 void level_20::add_suspect_sprites() {
   add_jigsaw_sprites();
   full_evidence_sprite =
       add_sprite("full_evidence_sprite", jigsaw.full_evidence, place_design(right_wing_x, 384));
-  match_found_stamp =
-      add_sprite("match_found_stamp", files::kMatchFound, place_design(right_wing_x, 120));
-  no_match_stamp =
-      add_sprite("no_match_stamp", files::kNoMatchFound, place_design(right_wing_x, 120));
-  arrest_button = add_sprite("arrest_button", files::kArrest, place_design(left_wing_x, 120), 10);
-  officer_sprite = add_sprite("officer_sprite", content.officer, place_design(left_wing_x, 384));
-  jail_sprite = add_sprite("jail_sprite", files::kJail, place_design(250, above_y), 10);
+  add_verdict_sprites();
   add_jigsaw_title();
 }
 
@@ -115,5 +103,4 @@ void level_20::level_casefailed() {
     park(node);
   show_outcome(failed_banner);
 }
-
 }  // namespace casebook

@@ -8,14 +8,8 @@
 namespace casebook {
 namespace {
 
-namespace files = shared_files;
 namespace sounds = case_sounds;
 namespace at = case_points;
-using engine::Point;
-
-constexpr Point kLeftWing{left_wing_x, 384};
-constexpr Point kRightWing{right_wing_x, 384};
-
 }  // namespace
 
 level_9::level_9() : CaseScene("level_9", case_content(9)), photo(*case_content(9).photo) {}
@@ -29,7 +23,6 @@ std::array<int*, 5> level_9::photos_seen() {
 }
 
 void level_9::add_suspect_sprites() {
-  const CaseContent& c = content;
   camera_sprite = add_sprite("camera_sprite", photo.camera, design(kRightWing));
   camera_button = add_sprite("camera_button", photo.camera_button, design(kRightWing));
   camera_button->set_visible(false);
@@ -39,14 +32,8 @@ void level_9::add_suspect_sprites() {
   photo_sprite_3 = add_sprite("photo_sprite_3", photo.photos[2], design(kRightWing));
   photo_sprite_4 = add_sprite("photo_sprite_4", photo.photos[3], design(kRightWing));
   photo_sprite_5 = add_sprite("photo_sprite_5", photo.photos[4], design(kRightWing));
-  // Created like every case's, though it never comes on screen here.
-  match_found_stamp =
-      add_sprite("match_found_stamp", files::kMatchFound, place_design(right_wing_x, 120));
-  no_match_stamp =
-      add_sprite("no_match_stamp", files::kNoMatchFound, place_design(right_wing_x, 120));
-  arrest_button = add_sprite("arrest_button", files::kArrest, place_design(left_wing_x, 120), 10);
-  officer_sprite = add_sprite("officer_sprite", c.officer, design(kLeftWing));
-  jail_sprite = add_sprite("jail_sprite", files::kJail, place_design(250, above_y), 10);
+  // The match-found stamp is created like every case's, though it never comes on screen here.
+  add_verdict_sprites();
   view_all_banner = add_sprite("view_all_banner", photo.banner, place_design(512, above_y), 1);
 }
 
@@ -114,5 +101,4 @@ void level_9::level_casefailed() {
   park(view_all_banner);
   show_outcome(failed_banner);
 }
-
 }  // namespace casebook
