@@ -13,9 +13,13 @@
 #include "assets/image.h"
 #include "cases/case_content.h"
 #include "pack_fixture.h"
+#include "tests/support/embedding.h"
 
 namespace casebook::assets {
 namespace {
+
+using embedding::base64;
+using embedding::gzip;
 
 namespace fs = std::filesystem;
 
@@ -39,32 +43,6 @@ void set_key(const fs::path& file, const std::string& key, const std::string& va
     text.insert(text.rfind("</dict>"), "<key>" + key + "</key>" + value + "\n");
   }
   write_bytes(file, text);
-}
-
-std::string gzip(const std::string& in) {
-  z_stream z{};
-  deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&z, uLong(in.size())), '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-  z.avail_in = uInt(in.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = uInt(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
-}
-
-std::string base64(const std::string& in) {
-  static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (std::size_t i = 0; i < in.size(); i += 3) {
-    const std::size_t n = std::min<std::size_t>(3, in.size() - i);
-    std::uint32_t v = 0;
-    for (std::size_t k = 0; k < 3; ++k) v = (v << 8) | (k < n ? std::uint8_t(in[i + k]) : 0u);
-    for (std::size_t k = 0; k < 4; ++k) out += k <= n ? table[(v >> (18 - 6 * k)) & 63] : '=';
-  }
-  return out;
 }
 
 std::string png_of(int w, int h) {

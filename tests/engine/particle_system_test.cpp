@@ -13,8 +13,12 @@
 #include "engine/texture_cache.h"
 #include "fixtures.h"
 #include "png_writer.h"
+#include "tests/support/embedding.h"
 
 namespace {
+
+using embedding::base64;
+using embedding::gzip;
 
 std::string plist(const std::string& extra) {
   return R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -30,37 +34,6 @@ std::string plist(const std::string& extra) {
 <key>startColorAlpha</key><real>1</real>
 )" + extra +
          "</dict></plist>\n";
-}
-
-std::string base64(const std::string& in) {
-  static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  int val = 0, bits = -6;
-  for (unsigned char c : in) {
-    val = (val << 8) + c;
-    bits += 8;
-    while (bits >= 0) {
-      out.push_back(table[(val >> bits) & 0x3f]);
-      bits -= 6;
-    }
-  }
-  if (bits > -6) out.push_back(table[((val << 8) >> (bits + 8)) & 0x3f]);
-  while (out.size() % 4) out.push_back('=');
-  return out;
-}
-
-std::string gzip(const std::string& in) {
-  z_stream z{};
-  deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-  std::string out(in.size() + 1024, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-  z.avail_in = static_cast<uInt>(in.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
 }
 
 class ParticleTest : public ::testing::Test {

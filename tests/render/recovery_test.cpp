@@ -13,6 +13,7 @@
 #include "engine/sprite.h"
 #include "engine/texture_cache.h"
 #include "tests/render/gl_fixture.h"
+#include "tests/support/embedding.h"
 
 namespace render_test {
 namespace {
@@ -22,19 +23,7 @@ using RecoveryTest = GlTest;
 // The file's bytes in base64, as a particle definition embeds its image.
 std::string base64_of_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    std::uint32_t v = static_cast<std::uint8_t>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) v |= static_cast<std::uint8_t>(bytes[i + 1]) << 8;
-    if (i + 2 < bytes.size()) v |= static_cast<std::uint8_t>(bytes[i + 2]);
-    out += digits[(v >> 18) & 63];
-    out += digits[(v >> 12) & 63];
-    out += i + 1 < bytes.size() ? digits[(v >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? digits[v & 63] : '=';
-  }
-  return out;
+  return embedding::base64({std::istreambuf_iterator<char>(in), {}});
 }
 
 TEST_F(RecoveryTest, ANewSurfaceDrawsTheSameFrame) {
