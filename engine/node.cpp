@@ -18,15 +18,12 @@ void Node::adopt(std::unique_ptr<Node> child, int z) {
   ++tree_changes_;
 }
 
-const std::vector<Node*>& Node::children_in_draw_order() const {
-  if (draw_order_stale_) {
-    draw_order_.clear();
-    for (const auto& c : children_) draw_order_.push_back(c.get());
-    std::stable_sort(draw_order_.begin(), draw_order_.end(),
-                     [](const Node* a, const Node* b) { return a->z_order_ < b->z_order_; });
-    draw_order_stale_ = false;
-  }
-  return draw_order_;
+void Node::sort_children() const {
+  draw_order_.clear();
+  for (const auto& c : children_) draw_order_.push_back(c.get());
+  std::stable_sort(draw_order_.begin(), draw_order_.end(),
+                   [](const Node* a, const Node* b) { return a->z_order_ < b->z_order_; });
+  draw_order_stale_ = false;
 }
 
 Point Node::to_parent(Point local) const {

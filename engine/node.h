@@ -44,7 +44,10 @@ class Node {
   Node* parent() const { return parent_; }
   const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
   // Children sorted by rising z-order, then by arrival order.
-  const std::vector<Node*>& children_in_draw_order() const;
+  const std::vector<Node*>& children_in_draw_order() const {
+    if (draw_order_stale_) sort_children();
+    return draw_order_;
+  }
 
   // The role name used by tools and tests.
   const std::string& name() const { return name_; }
@@ -122,6 +125,8 @@ class Node {
 
  private:
   void adopt(std::unique_ptr<Node> child, int z);
+  // Rebuilds draw_order_ from the children.
+  void sort_children() const;
   void step_running_actions(double dt);
 
   static inline std::uint64_t tree_changes_ = 0;

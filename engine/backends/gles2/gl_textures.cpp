@@ -47,11 +47,8 @@ unsigned GlTextures::upload(unsigned name, int width, int height, const std::uin
   return n;
 }
 
-unsigned GlTextures::name_for(const std::shared_ptr<Texture>& t, bool reloadable) {
+unsigned GlTextures::look_up_or_upload(const std::shared_ptr<Texture>& t, bool reloadable) {
   if (!t) return 0;
-  // A name this set uploaded lives as long as its texture: no look-up needed.
-  if (t->gl_name != 0 && t->gl_owner == serial_ && t->gl_generation == t->generation)
-    return t->gl_name;
   Entry* e = entry_of(t->gl_name, t.get());
   if (e && e->texture.lock() != t) e = nullptr;  // a dead object's name at the same address
   if (e && e->generation == t->generation) {

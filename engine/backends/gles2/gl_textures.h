@@ -21,7 +21,13 @@ class GlTextures {
   // The GL name holding the texture's current pixels, uploading them when needed; 0 when it
   // has none to upload. `reloadable` textures (those of the texture cache, which decodes
   // them again after a new surface) give up their pixels once uploaded.
-  unsigned name_for(const std::shared_ptr<Texture>& texture, bool reloadable);
+  unsigned name_for(const std::shared_ptr<Texture>& texture, bool reloadable) {
+    // A name this set uploaded lives as long as its texture: no look-up needed.
+    if (texture && texture->gl_name != 0 && texture->gl_owner == serial_ &&
+        texture->gl_generation == texture->generation)
+      return texture->gl_name;
+    return look_up_or_upload(texture, reloadable);
+  }
   // The same for a label's text.
   unsigned name_for(Label& label);
 
@@ -43,6 +49,8 @@ class GlTextures {
     std::uint64_t generation = 0;
     std::uint64_t last_used = 0;
   };
+  // name_for past its quick check.
+  unsigned look_up_or_upload(const std::shared_ptr<Texture>& texture, bool reloadable);
   // The entry behind name if it is owner's; null otherwise.
   Entry* entry_of(unsigned name, const void* owner);
   // Uploads RGBA pixels (top row first) into name, or into a new name when name is 0.

@@ -111,7 +111,7 @@ void Gles2Renderer::reinit_primitives() {
   vertex_buffer_ = buffers[0];
   index_buffer_ = buffers[1];
   vertex_buffer_bytes_ = 0;
-  // Two triangles per quad; every run starts its vertices at index 0.
+  // Two triangles per quad, over as many quads as 16-bit indices can address.
   std::vector<std::uint16_t> indices(QuadBatch::kMaxQuadsPerRun * 6);
   for (std::size_t q = 0; q < QuadBatch::kMaxQuadsPerRun; ++q) {
     const auto v = static_cast<std::uint16_t>(q * 4);
@@ -294,17 +294,26 @@ void Gles2Renderer::submit(const View& view) {
   glEnableVertexAttribArray(static_cast<GLuint>(p.a_texcoord));
   glEnableVertexAttribArray(static_cast<GLuint>(p.a_color));
   constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  // The attribute pointers start at a run's first quad and stay there for the runs after it
+  // while 16-bit indices reach all their vertices; each run starts at its own place in the
+  // index buffer.
+  constexpr std::size_t kNoWindow = ~std::size_t{0};
+  std::size_t window = kNoWindow;  // the quad the attribute pointers start at
   for (const DrawRun& run : batch_.runs()) {
     use_blend(run.key.blend_source, run.key.blend_destination);
     use_texture(run.key.texture);
-    const std::size_t base = run.first_quad * 4 * sizeof(Vertex);
-    glVertexAttribPointer(static_cast<GLuint>(p.a_position), 2, GL_FLOAT, GL_FALSE, stride,
-                          buffer_offset(base + offsetof(Vertex, x)));
-    glVertexAttribPointer(static_cast<GLuint>(p.a_texcoord), 2, GL_FLOAT, GL_FALSE, stride,
-                          buffer_offset(base + offsetof(Vertex, u)));
-    glVertexAttribPointer(static_cast<GLuint>(p.a_color), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          buffer_offset(base + offsetof(Vertex, r)));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quads * 6), GL_UNSIGNED_SHORT, nullptr);
+    if (window == kNoWindow || run.first_quad + run.quads > window + QuadBatch::kMaxQuadsPerRun) {
+      window = run.first_quad;
+      const std::size_t base = window * 4 * sizeof(Vertex);
+      glVertexAttribPointer(static_cast<GLuint>(p.a_position), 2, GL_FLOAT, GL_FALSE, stride,
+                            buffer_offset(base + offsetof(Vertex, x)));
+      glVertexAttribPointer(static_cast<GLuint>(p.a_texcoord), 2, GL_FLOAT, GL_FALSE, stride,
+                            buffer_offset(base + offsetof(Vertex, u)));
+      glVertexAttribPointer(static_cast<GLuint>(p.a_color), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                            buffer_offset(base + offsetof(Vertex, r)));
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quads * 6), GL_UNSIGNED_SHORT,
+                   buffer_offset((run.first_quad - window) * 6 * sizeof(std::uint16_t)));
     ++draw_calls_;
   }
 }
