@@ -93,6 +93,37 @@ TEST_F(BatchTest, ManyQuadsSplitIntoRunsThatFit16BitIndices) {
   EXPECT_EQ(f.at(16, 16), kRed);
 }
 
+TEST_F(BatchTest, RunsPastTheFirst16BitIndicesDrawTheirOwnQuads) {
+  // The second run reaches past the quads that 16-bit indices address from the first; the
+  // runs after it lie wholly past that too. Each group of sprites has a corner of its own.
+  MAKE_CONTEXT(32, 32);
+  struct Group {
+    const char* image;
+    std::size_t sprites;
+    engine::Point at;  // scene units, y up
+  } groups[] = {
+      {"a.png", engine::QuadBatch::kMaxQuadsPerRun - 5, {8, 8}},
+      {"b.png", 10, {24, 8}},
+      {"a.png", 3, {8, 24}},
+      {"b.png", 2, {24, 24}},
+  };
+  auto scene = std::make_unique<engine::Scene>();
+  for (const Group& g : groups)
+    for (std::size_t i = 0; i < g.sprites; ++i) {
+      auto s = engine::Sprite::create(g.image);
+      s->set_position(g.at);
+      scene->add_child(std::move(s));
+    }
+  const Frame f = draw(*scene, {32, 32});
+  EXPECT_EQ(renderer_->draw_calls(), 4u);
+  EXPECT_EQ(f.at(8, 24), kRed);
+  EXPECT_EQ(f.at(24, 24), kGreen);
+  EXPECT_EQ(f.at(8, 8), kRed);
+  EXPECT_EQ(f.at(24, 8), kGreen);
+  EXPECT_EQ(f.at(16, 16), kBlack) << "no quad reaches the middle";
+  EXPECT_EQ(f.lit_pixels(), 4 * 8 * 8);
+}
+
 TEST_F(BatchTest, QuadsThatCoverNoPixelOfTheFrameAreLeftOut) {
   // A 32 x 32 frame; the 8 x 8 sprites are centred where each case puts them.
   struct Case {
