@@ -24,6 +24,128 @@ std::map<std::string, bool>& refused_files() {
 
 }  // namespace
 
+std::array<float**, ParticleArrays::kFields> ParticleArrays::fields() {
+  return {&pos_x,
+          &pos_y,
+          &start_x,
+          &start_y,
+          &dir_x,
+          &dir_y,
+          &radial_accel,
+          &tangential_accel,
+          &color[0],
+          &color[1],
+          &color[2],
+          &color[3],
+          &delta_color[0],
+          &delta_color[1],
+          &delta_color[2],
+          &delta_color[3],
+          &size,
+          &delta_size,
+          &rotation,
+          &delta_rotation,
+          &life,
+          &angle,
+          &degrees_per_second,
+          &radius,
+          &delta_radius};
+}
+
+void ParticleArrays::allocate(std::size_t slots) {
+  storage_.reset(slots ? new float[slots * kFields] : nullptr);
+  float* next = storage_.get();
+  for (float** f : fields()) {
+    *f = next;
+    next += slots;
+  }
+  first = end = 0;
+  capacity = slots;
+}
+
+Particle ParticleArrays::get(std::size_t i) const {
+  Particle p;
+  p.pos = {pos_x[i], pos_y[i]};
+  p.start = {start_x[i], start_y[i]};
+  p.dir = {dir_x[i], dir_y[i]};
+  p.radial_accel = radial_accel[i];
+  p.tangential_accel = tangential_accel[i];
+  for (int c = 0; c < 4; ++c) {
+    p.color[c] = color[c][i];
+    p.delta_color[c] = delta_color[c][i];
+  }
+  p.size = size[i];
+  p.delta_size = delta_size[i];
+  p.rotation = rotation[i];
+  p.delta_rotation = delta_rotation[i];
+  p.life = life[i];
+  p.angle = angle[i];
+  p.degrees_per_second = degrees_per_second[i];
+  p.radius = radius[i];
+  p.delta_radius = delta_radius[i];
+  return p;
+}
+
+void ParticleArrays::set(std::size_t i, const Particle& p) {
+  pos_x[i] = p.pos.x;
+  pos_y[i] = p.pos.y;
+  start_x[i] = p.start.x;
+  start_y[i] = p.start.y;
+  dir_x[i] = p.dir.x;
+  dir_y[i] = p.dir.y;
+  radial_accel[i] = p.radial_accel;
+  tangential_accel[i] = p.tangential_accel;
+  for (int c = 0; c < 4; ++c) {
+    color[c][i] = p.color[c];
+    delta_color[c][i] = p.delta_color[c];
+  }
+  size[i] = p.size;
+  delta_size[i] = p.delta_size;
+  rotation[i] = p.rotation;
+  delta_rotation[i] = p.delta_rotation;
+  life[i] = p.life;
+  angle[i] = p.angle;
+  degrees_per_second[i] = p.degrees_per_second;
+  radius[i] = p.radius;
+  delta_radius[i] = p.delta_radius;
+}
+
+void ParticleArrays::drop_front_gaps() {
+  while (first < end && !(life[first] > 0)) ++first;
+  if (first == end) first = end = 0;
+}
+
+bool ParticleArrays::make_room() {
+  if (end < capacity) return true;
+  if (first > 0) {
+    const std::size_t used = end - first;
+    for (float** f : fields()) std::copy(*f + first, *f + end, *f);
+    first = 0;
+    end = used;
+    return true;
+  }
+  // Every gap lies between living particles: squeeze them out, life last, as it says which
+  // slots live.
+  std::size_t kept = 0;
+  for (float** f : fields()) {
+    if (*f == life) continue;
+    float* a = *f;
+    kept = 0;
+    for (std::size_t i = 0; i < end; ++i) {
+      a[kept] = a[i];
+      kept += life[i] > 0;
+    }
+  }
+  kept = 0;
+  for (std::size_t i = 0; i < end; ++i) {
+    const float l = life[i];
+    life[kept] = l;
+    kept += l > 0;
+  }
+  end = kept;
+  return end < capacity;
+}
+
 std::unique_ptr<ParticleSystem> ParticleSystem::create(std::string_view file) {
   auto p = std::make_unique<ParticleSystem>();
   p->load(file);
@@ -77,7 +199,10 @@ void ParticleSystem::load(std::string_view file) {
       ++texture_->generation;
     });
   }
-  particles_.reserve(static_cast<std::size_t>(std::max(0, def_.max_particles)));
+  // Twice the most that live at once: the gaps left by the dead then seldom need closing.
+  arrays_.allocate(2 * static_cast<std::size_t>(std::max(0, def_.max_particles)));
+  accelerated_ = def_.radial_accel != 0 || def_.radial_accel_var != 0 ||
+                 def_.tangential_accel != 0 || def_.tangential_accel_var != 0;
   emission_rate_ = def_.life > 0 ? def_.max_particles / def_.life : 0;
   active_ = def_.max_particles > 0;
 }
@@ -88,6 +213,14 @@ float ParticleSystem::random_minus1_1() {
   rng_ ^= rng_ >> 17;
   rng_ ^= rng_ << 5;
   return static_cast<float>(rng_ >> 8) * (1.0f / 8388608.0f) - 1.0f;
+}
+
+std::vector<Particle> ParticleSystem::particles() const {
+  std::vector<Particle> out;
+  out.reserve(living_);
+  for (std::size_t i = arrays_.first; i < arrays_.end; ++i)
+    if (arrays_.life[i] > 0) out.push_back(arrays_.get(i));
+  return out;
 }
 
 Point ParticleSystem::particle_position(const Particle& p) const {
@@ -135,7 +268,9 @@ void ParticleSystem::emit_one() {
     p.degrees_per_second = static_cast<float>(
         (def_.rotate_per_second + def_.rotate_per_second_var * random_minus1_1()) * kDegToRad);
   }
-  particles_.push_back(p);
+  if (!arrays_.make_room()) return;
+  arrays_.set(arrays_.end++, p);
+  ++living_;
 }
 
 void ParticleSystem::update(double dt) {
@@ -143,50 +278,111 @@ void ParticleSystem::update(double dt) {
   if (active_ && emission_rate_ > 0) {
     const double rate = 1.0 / emission_rate_;
     emit_counter_ += dt;
-    while (static_cast<int>(particles_.size()) < def_.max_particles && emit_counter_ > rate) {
+    while (static_cast<int>(living_) < def_.max_particles && emit_counter_ > rate) {
       emit_one();
       emit_counter_ -= rate;
     }
     // Without a free slot the counter would pile up and burst later.
-    if (static_cast<int>(particles_.size()) >= def_.max_particles) emit_counter_ = 0;
+    if (static_cast<int>(living_) >= def_.max_particles) emit_counter_ = 0;
     elapsed_ += dt;
     if (def_.duration >= 0 && elapsed_ > def_.duration) active_ = false;
   }
-  // One pass steps the living and closes the gaps of the dead, keeping their order.
-  const bool gravity = def_.emitter_type == 0;
-  const Point g = def_.gravity;
-  std::size_t kept = 0;
-  for (std::size_t i = 0, n = particles_.size(); i < n; ++i) {
-    Particle& p = particles_[i];
-    p.life -= step;
-    if (p.life <= 0) continue;
-    if (gravity) {
-      if (p.radial_accel != 0 || p.tangential_accel != 0) {
-        Point radial{0, 0};
-        const float len = std::sqrt(p.pos.x * p.pos.x + p.pos.y * p.pos.y);
-        if (len > 0) radial = {p.pos.x / len, p.pos.y / len};
-        const Point tangential{-radial.y * p.tangential_accel, radial.x * p.tangential_accel};
-        p.dir.x += (radial.x * p.radial_accel + tangential.x + g.x) * step;
-        p.dir.y += (radial.y * p.radial_accel + tangential.y + g.y) * step;
-      } else {
-        p.dir.x += g.x * step;
-        p.dir.y += g.y * step;
-      }
-      p.pos.x += p.dir.x * step;
-      p.pos.y += p.dir.y * step;
-    } else {
-      p.angle += p.degrees_per_second * step;
-      p.radius += p.delta_radius * step;
-      p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
-    }
-    for (int c = 0; c < 4; ++c)
-      p.color[c] = std::clamp(p.color[c] + p.delta_color[c] * step, 0.0f, 1.0f);
-    p.size = std::max(0.0f, p.size + p.delta_size * step);
-    p.rotation += p.delta_rotation * step;
-    if (kept != i) particles_[kept] = p;
-    ++kept;
+  if (arrays_.first == arrays_.end) return;
+  step_looks(step);
+  if (def_.emitter_type == 0)
+    step_gravity(step);
+  else
+    step_radius(step);
+  arrays_.drop_front_gaps();
+}
+
+// The steps run over every slot in use, gaps too (whose values no one reads), in loops
+// without branches over arrays that do not overlap, so that they vectorise.
+namespace {
+
+// Ages the slots and counts the living; a gap keeps its life, so that it never comes back
+// whatever the step.
+std::size_t age(std::size_t n, float step, float* __restrict life, float* __restrict size,
+                const float* __restrict delta_size, float* __restrict rotation,
+                const float* __restrict delta_rotation) {
+  std::size_t living = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const float was = life[i];
+    const float now = was - step;
+    life[i] = was > 0 ? now : was;
+    living += (was > 0) & (now > 0);
+    size[i] = std::max(0.0f, size[i] + delta_size[i] * step);
+    rotation[i] += delta_rotation[i] * step;
   }
-  particles_.resize(kept);
+  return living;
+}
+
+void fade(std::size_t n, float step, float* __restrict colour, const float* __restrict delta) {
+  for (std::size_t i = 0; i < n; ++i)
+    colour[i] = std::clamp(colour[i] + delta[i] * step, 0.0f, 1.0f);
+}
+
+void fall(std::size_t n, float step, Point g, float* __restrict pos_x, float* __restrict pos_y,
+          float* __restrict dir_x, float* __restrict dir_y) {
+  for (std::size_t i = 0; i < n; ++i) {
+    dir_x[i] += g.x * step;
+    dir_y[i] += g.y * step;
+    pos_x[i] += dir_x[i] * step;
+    pos_y[i] += dir_y[i] * step;
+  }
+}
+
+// Falling, pushed away from the origin and around it.
+void fall_pushed(std::size_t n, float step, Point g, float* __restrict pos_x,
+                 float* __restrict pos_y, float* __restrict dir_x, float* __restrict dir_y,
+                 const float* __restrict radial_accel, const float* __restrict tangential_accel) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const float x = pos_x[i], y = pos_y[i];
+    const float ra = radial_accel[i], ta = tangential_accel[i];
+    // The unit vector away from the origin (none at the origin), and a quarter turn of it.
+    const float len = std::sqrt(x * x + y * y);
+    const bool away = len > 0;
+    const float divisor = away ? len : 1.0f;
+    const float qx = x / divisor, qy = y / divisor;
+    const float rx = away ? qx : 0.0f, ry = away ? qy : 0.0f;
+    const float tx = -ry * ta, ty = rx * ta;
+    const bool pushed = (ra != 0) | (ta != 0);
+    dir_x[i] += (pushed ? rx * ra + tx + g.x : g.x) * step;
+    dir_y[i] += (pushed ? ry * ra + ty + g.y : g.y) * step;
+    pos_x[i] = x + dir_x[i] * step;
+    pos_y[i] = y + dir_y[i] * step;
+  }
+}
+
+}  // namespace
+
+void ParticleSystem::step_looks(float step) {
+  ParticleArrays& a = arrays_;
+  const std::size_t f = a.first, n = a.end - a.first;
+  living_ =
+      age(n, step, a.life + f, a.size + f, a.delta_size + f, a.rotation + f, a.delta_rotation + f);
+  for (int c = 0; c < 4; ++c) fade(n, step, a.color[c] + f, a.delta_color[c] + f);
+}
+
+void ParticleSystem::step_gravity(float step) {
+  ParticleArrays& a = arrays_;
+  const std::size_t f = a.first, n = a.end - a.first;
+  if (accelerated_)
+    fall_pushed(n, step, def_.gravity, a.pos_x + f, a.pos_y + f, a.dir_x + f, a.dir_y + f,
+                a.radial_accel + f, a.tangential_accel + f);
+  else
+    fall(n, step, def_.gravity, a.pos_x + f, a.pos_y + f, a.dir_x + f, a.dir_y + f);
+}
+
+void ParticleSystem::step_radius(float step) {
+  ParticleArrays& a = arrays_;
+  for (std::size_t i = a.first; i < a.end; ++i) {
+    if (!(a.life[i] > 0)) continue;  // the library's trigonometry: not worth it for gaps
+    a.angle[i] += a.degrees_per_second[i] * step;
+    a.radius[i] += a.delta_radius[i] * step;
+    a.pos_x[i] = -std::cos(a.angle[i]) * a.radius[i];
+    a.pos_y[i] = -std::sin(a.angle[i]) * a.radius[i];
+  }
 }
 
 }  // namespace engine

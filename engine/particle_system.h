@@ -2,6 +2,8 @@
 // The effect stays in its parent after it has finished emitting.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +28,42 @@ struct Particle {
   float angle = 0, degrees_per_second = 0, radius = 0, delta_radius = 0;
 };
 
+// A system's particles a field per array, so that stepping or drawing them all is a run of
+// plain loops the compiler vectorises: a particle is slot i of every array. Particles take
+// slots at the end in birth order. One whose life is over leaves a gap (life <= 0) that the
+// loops pass over; gaps at the front are dropped, the others closed when room runs out, so
+// the living stay in birth order.
+struct ParticleArrays {
+  float *pos_x = nullptr, *pos_y = nullptr;
+  float *start_x = nullptr, *start_y = nullptr;
+  float *dir_x = nullptr, *dir_y = nullptr;
+  float *radial_accel = nullptr, *tangential_accel = nullptr;
+  float* color[4] = {};
+  float* delta_color[4] = {};
+  float *size = nullptr, *delta_size = nullptr;
+  float *rotation = nullptr, *delta_rotation = nullptr;
+  float* life = nullptr;
+  float *angle = nullptr, *degrees_per_second = nullptr;
+  float *radius = nullptr, *delta_radius = nullptr;
+  std::size_t first = 0, end = 0;  // the slots in use, living or gaps
+  std::size_t capacity = 0;
+
+  // Room for `slots` slots, none in use.
+  void allocate(std::size_t slots);
+  Particle get(std::size_t slot) const;
+  void set(std::size_t slot, const Particle& p);
+  // Drops the gaps before the first living particle.
+  void drop_front_gaps();
+  // Frees the slot after the last: moves the slots in use to the start, and closes the gaps
+  // when that is not enough. False when every slot holds a living particle.
+  bool make_room();
+
+ private:
+  static constexpr std::size_t kFields = 25;
+  std::array<float**, kFields> fields();
+  std::unique_ptr<float[]> storage_;
+};
+
 class ParticleSystem : public Node {
  public:
   // An effect from a definition file under the asset root; one that cannot be read stays
@@ -42,7 +80,11 @@ class ParticleSystem : public Node {
 
   const std::string& file() const { return file_; }
   const ParticleDefinition& definition() const { return def_; }
-  const std::vector<Particle>& particles() const { return particles_; }
+  // The living particles, oldest first (a copy, for tests and tools).
+  std::vector<Particle> particles() const;
+  std::size_t particle_count() const { return living_; }
+  // Every slot: readers skip those with life <= 0.
+  const ParticleArrays& arrays() const { return arrays_; }
   // Where a particle is drawn, in the parent's space.
   Point particle_position(const Particle& p) const;
   // True while emitting.
@@ -55,10 +97,18 @@ class ParticleSystem : public Node {
   void load(std::string_view file);
   void emit_one();
   float random_minus1_1();
+  // One step of every slot in use: its age, colour, size and spin (counting the living),
+  // then its place.
+  void step_looks(float step);
+  void step_gravity(float step);
+  void step_radius(float step);
 
   std::string file_;
   ParticleDefinition def_;
-  std::vector<Particle> particles_;
+  ParticleArrays arrays_;
+  std::size_t living_ = 0;
+  // Whether any particle may have a radial or tangential acceleration.
+  bool accelerated_ = false;
   std::shared_ptr<Texture> texture_;
   bool embedded_texture_ = false;
   bool active_ = false;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/asset_root.h"
 #include "engine/log.h"
@@ -211,3 +212,91 @@ TEST_F(ParticleTest, AnEmbeddedImageOfAnyPngFormatIsTaken) {
 }
 
 }  // namespace
+
+TEST_F(ParticleTest, TheLivingStayInBirthOrderAsOthersDieAroundThem) {
+  // Lives from 0.01 s to 10 s: long-lived particles hold the front while those born after
+  // them die, so the room left by the dead is reused and closed up many times over.
+  fixtures::write_text(folder + "/mixed.plist", R"(<plist version="1.0"><dict>
+<key>maxParticles</key><real>40</real>
+<key>duration</key><real>-1</real>
+<key>particleLifespan</key><real>5</real>
+<key>particleLifespanVariance</key><real>4.99</real>
+<key>speed</key><real>0</real>
+<key>startParticleSize</key><real>4</real>
+</dict></plist>)");
+  auto p = engine::ParticleSystem::create("mixed.plist");
+  // Free particles keep where they were born: the emitter's x, one more each frame, names
+  // each particle by its frame of birth.
+  std::vector<float> before;
+  for (int frame = 1; frame <= 3000; ++frame) {
+    p->set_position({static_cast<float>(frame), 0});
+    p->update(1.0 / 60);
+    const std::vector<engine::Particle> now = p->particles();
+    ASSERT_EQ(now.size(), p->particle_count());
+    ASSERT_LE(now.size(), 40u);
+    std::size_t k = 0;  // how far into `before` the survivors have come
+    for (const engine::Particle& q : now) {
+      ASSERT_GT(q.life, 0) << "frame " << frame;
+      if (q.start.x == static_cast<float>(frame)) continue;  // born this frame, after all others
+      while (k < before.size() && before[k] != q.start.x) ++k;
+      ASSERT_LT(k, before.size()) << "frame " << frame << ": a particle out of order, or back";
+      ++k;
+    }
+    // The newborn come last.
+    for (std::size_t i = 1; i < now.size(); ++i) {
+      if (now[i - 1].start.x == static_cast<float>(frame)) {
+        ASSERT_EQ(now[i].start.x, static_cast<float>(frame)) << "frame " << frame;
+      }
+    }
+    before.clear();
+    for (const engine::Particle& q : now) before.push_back(q.start.x);
+  }
+  EXPECT_GT(before.size(), 20u);
+}
+
+TEST(ParticleArrays, GapsAreDroppedAtTheFrontAndClosedWhenRoomRunsOut) {
+  // Each slot named by its pos_x; a life of 0 or less is a gap.
+  struct Case {
+    const char* what;
+    std::vector<float> lives;
+    std::size_t first;
+    bool room;
+    std::vector<float> kept;  // the names of the slots in use after make_room
+  } cases[] = {
+      {"room at the end", {1, 0, 1}, 0, true, {0, 1, 2}},
+      {"slid to the start", {0, 0, 1, 1}, 2, true, {2, 3}},
+      {"gaps squeezed out", {1, 0, 1, -2}, 0, true, {0, 2}},
+      {"every slot living", {1, 1, 1, 1}, 0, false, {0, 1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    engine::ParticleArrays a;
+    a.allocate(4);
+    for (std::size_t i = 0; i < c.lives.size(); ++i) {
+      engine::Particle p;
+      p.pos.x = static_cast<float>(i);
+      p.life = c.lives[i];
+      a.set(i, p);
+    }
+    a.first = c.first;
+    a.end = c.lives.size();
+    EXPECT_EQ(a.make_room(), c.room) << c.what;
+    std::vector<float> kept;
+    for (std::size_t i = a.first; i < a.end; ++i) kept.push_back(a.get(i).pos.x);
+    EXPECT_EQ(kept, c.kept) << c.what;
+  }
+  engine::ParticleArrays a;
+  a.allocate(3);
+  const float lives[] = {0, -1, 2};
+  for (std::size_t i = 0; i < 3; ++i) {
+    engine::Particle p;
+    p.life = lives[i];
+    a.set(i, p);
+  }
+  a.end = 3;
+  a.drop_front_gaps();
+  EXPECT_EQ(a.first, 2u);
+  a.life[2] = 0;
+  a.drop_front_gaps();
+  EXPECT_EQ(a.first, 0u) << "all gaps: the slots start again at the beginning";
+  EXPECT_EQ(a.end, 0u);
+}

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <numbers>
 
-#include "engine/fast_trig.h"
+#include "engine/backends/gles2/particle_quads.h"
+#include "engine/backends/gles2/quad_corners.h"
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/log.h"
@@ -25,47 +26,6 @@ constexpr int kOneMinusSourceAlpha = GL_ONE_MINUS_SRC_ALPHA;
 // A byte offset into the bound buffer, in the pointer form GL takes it.
 const void* buffer_offset(std::size_t bytes) {
   return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
-}
-
-// Scales a 0..255 channel by another.
-std::uint8_t times(std::uint8_t a, std::uint8_t b) {
-  return static_cast<std::uint8_t>((a * b + 127) / 255);
-}
-
-// A 0..1 channel as 0..255.
-std::uint8_t to_byte(float v) {
-  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
-// The four corners of the quad covering (0, 0)..(w, h) of the space m maps, in the batch's
-// order: bottom left, bottom right, top left, top right.
-struct Corners {
-  float x[4], y[4];
-};
-
-Corners corners_of(const Affine& m, float w, float h) {
-  const float aw = m.a * w, bw = m.b * w, ch = m.c * h, dh = m.d * h;
-  return {{m.tx, aw + m.tx, ch + m.tx, aw + ch + m.tx},
-          {m.ty, bw + m.ty, dh + m.ty, bw + dh + m.ty}};
-}
-
-// Writes a quad's vertices, the whole texture over it, top row at the top.
-void write_quad(Vertex* v, const Corners& k, Rgba c) {
-  v[0] = {k.x[0], k.y[0], 0, 1, c.r, c.g, c.b, c.a};
-  v[1] = {k.x[1], k.y[1], 1, 1, c.r, c.g, c.b, c.a};
-  v[2] = {k.x[2], k.y[2], 0, 0, c.r, c.g, c.b, c.a};
-  v[3] = {k.x[3], k.y[3], 1, 0, c.r, c.g, c.b, c.a};
-}
-
-// Whether a quad with these corners covers any pixel of the frame.
-inline bool shows(const Corners& k, Size frame) {
-  const float min_x = std::min(std::min(k.x[0], k.x[3]), std::min(k.x[1], k.x[2]));
-  const float max_x = std::max(std::max(k.x[0], k.x[3]), std::max(k.x[1], k.x[2]));
-  const float min_y = std::min(std::min(k.y[0], k.y[3]), std::min(k.y[1], k.y[2]));
-  const float max_y = std::max(std::max(k.y[0], k.y[3]), std::max(k.y[1], k.y[2]));
-  // A quad of no area, or one wholly beside the frame, covers no pixel.
-  return max_x > min_x && max_y > min_y && max_x > 0 && min_x < frame.width && max_y > 0 &&
-         min_y < frame.height;
 }
 
 }  // namespace
@@ -215,7 +175,7 @@ void Gles2Renderer::add_label(Label& label, const Affine& world) {
 }
 
 void Gles2Renderer::add_particles(ParticleSystem& system, const Affine& parent) {
-  if (system.particles().empty()) return;
+  if (system.particle_count() == 0) return;
   const auto& texture = system.texture();
   const ParticleDefinition& def = system.definition();
   // Images named by the definition come from the cache; embedded ones are the system's own.
@@ -225,43 +185,8 @@ void Gles2Renderer::add_particles(ParticleSystem& system, const Affine& parent) 
   // Images are never premultiplied: a source factor of one would add the colour of
   // transparent pixels and ignore the particles' fading, so alpha weighs the colour instead.
   const int source = def.blend_source == GL_ONE ? kSourceAlpha : def.blend_source;
-  const BatchKey key{name, source, def.blend_destination};
-  const Color3 tint = system.color();
-  const std::uint8_t opacity = system.opacity();
-  // Scaling by 255 changes nothing.
-  const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || opacity != 255;
-  const float sx = system.scale_x(), sy = system.scale_y();
-  // Each particle is a square of its size turned clockwise by its rotation around its
-  // centre, scaled with the system, in the parent's space: from its centre c, the corners
-  // lie at c -u -v, c +u -v, c -u +v and c +u +v, u and v its turned, scaled half sides
-  // mapped by the parent.
-  const bool free = def.position_type == 0;
-  const Point here = system.position();
-  const float qx0 = sx * parent.a, qy0 = sx * parent.b;  // the parent's x axis, scaled by sx
-  const float qx1 = sx * parent.c, qy1 = sx * parent.d;  // its y axis, scaled by sx
-  const float rx0 = sy * parent.a, ry0 = sy * parent.b;
-  const float rx1 = sy * parent.c, ry1 = sy * parent.d;
-  for (const Particle& p : system.particles()) {
-    const float half = p.size * 0.5f;
-    float cs = half, sn = 0;
-    if (p.rotation != 0) {
-      sincos_degrees(p.rotation, sn, cs);
-      cs *= half;
-      sn *= half;
-    }
-    const Point origin = free ? p.start : here;
-    const Point c = parent.apply(origin.x + p.pos.x * sx, origin.y + p.pos.y * sy);
-    const float ux = cs * qx0 - sn * qx1, uy = cs * qy0 - sn * qy1;
-    const float vx = sn * rx0 + cs * rx1, vy = sn * ry0 + cs * ry1;
-    const Corners k{{c.x - ux - vx, c.x + ux - vx, c.x - ux + vx, c.x + ux + vx},
-                    {c.y - uy - vy, c.y + uy - vy, c.y - uy + vy, c.y + uy + vy}};
-    if (culling_ && !shows(k, frame_)) continue;
-    Rgba colour{to_byte(p.color[0]), to_byte(p.color[1]), to_byte(p.color[2]), to_byte(p.color[3])};
-    if (tinted)
-      colour = {times(colour.r, tint.r), times(colour.g, tint.g), times(colour.b, tint.b),
-                times(colour.a, opacity)};
-    write_quad(batch_.add(key), k, colour);
-  }
+  add_particle_quads(system, parent, {name, source, def.blend_destination},
+                     culling_ ? &frame_ : nullptr, batch_);
 }
 
 void Gles2Renderer::submit(const View& view) {

@@ -58,6 +58,12 @@ class QuadBatch {
     return v;
   }
 
+  // Room for `count` more quads of that key, in a row, for the caller to write; runs split
+  // where they are full, as they do for quads added one at a time.
+  Vertex* add(const BatchKey& key, std::size_t count);
+  // Takes back the last `count` quads added, room that was not written after all.
+  void take_back(std::size_t count);
+
   // Appends a quad. Corners in the order bottom left, bottom right, top left, top right;
   // (u0, v0) is the texture coordinate of the top left corner, (u1, v1) of the bottom right.
   void add(const BatchKey& key, const Point corners[4], float u0, float v0, float u1, float v1,
@@ -68,8 +74,8 @@ class QuadBatch {
   std::size_t quad_count() const { return count_ / 4; }
 
  private:
-  // Doubles the room for vertices, keeping those written.
-  void grow();
+  // Doubles the room for vertices until `vertices` fit, keeping those written.
+  void grow(std::size_t vertices = 0);
 
   // Written but never zero-filled: only the first count_ vertices hold anything.
   std::unique_ptr<Vertex[]> vertices_;
