@@ -218,24 +218,27 @@ void Gles2Renderer::submit(const View& view) {
   glEnableVertexAttribArray(static_cast<GLuint>(p.a_position));
   glEnableVertexAttribArray(static_cast<GLuint>(p.a_texcoord));
   glEnableVertexAttribArray(static_cast<GLuint>(p.a_color));
-  constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  // The attribute pointers start at a run's first quad and stay there for the runs after it
-  // while 16-bit indices reach all their vertices; each run starts at its own place in the
-  // index buffer.
-  constexpr std::size_t kNoWindow = ~std::size_t{0};
-  std::size_t window = kNoWindow;  // the quad the attribute pointers start at
+  // The attribute pointers start at the first quad of a window that 16-bit indices can
+  // address whole; each run draws from its own place in the index buffer, and a run that
+  // reaches past the window starts the next one.
+  const auto start_window = [&p](std::size_t first_quad) {
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    const std::size_t base = first_quad * 4 * sizeof(Vertex);
+    glVertexAttribPointer(static_cast<GLuint>(p.a_position), 2, GL_FLOAT, GL_FALSE, stride,
+                          buffer_offset(base + offsetof(Vertex, x)));
+    glVertexAttribPointer(static_cast<GLuint>(p.a_texcoord), 2, GL_FLOAT, GL_FALSE, stride,
+                          buffer_offset(base + offsetof(Vertex, u)));
+    glVertexAttribPointer(static_cast<GLuint>(p.a_color), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          buffer_offset(base + offsetof(Vertex, r)));
+  };
+  std::size_t window = 0;
+  start_window(window);
   for (const DrawRun& run : batch_.runs()) {
     use_blend(run.key.blend_source, run.key.blend_destination);
     use_texture(run.key.texture);
-    if (window == kNoWindow || run.first_quad + run.quads > window + QuadBatch::kMaxQuadsPerRun) {
+    if (run.first_quad + run.quads > window + QuadBatch::kMaxQuadsPerRun) {
       window = run.first_quad;
-      const std::size_t base = window * 4 * sizeof(Vertex);
-      glVertexAttribPointer(static_cast<GLuint>(p.a_position), 2, GL_FLOAT, GL_FALSE, stride,
-                            buffer_offset(base + offsetof(Vertex, x)));
-      glVertexAttribPointer(static_cast<GLuint>(p.a_texcoord), 2, GL_FLOAT, GL_FALSE, stride,
-                            buffer_offset(base + offsetof(Vertex, u)));
-      glVertexAttribPointer(static_cast<GLuint>(p.a_color), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                            buffer_offset(base + offsetof(Vertex, r)));
+      start_window(window);
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quads * 6), GL_UNSIGNED_SHORT,
                    buffer_offset((run.first_quad - window) * 6 * sizeof(std::uint16_t)));
