@@ -7,6 +7,7 @@
 
 #include "engine/asset_root.h"
 #include "engine/fast_trig.h"
+#include "engine/independent_iterations.h"
 #include "engine/log.h"
 #include "engine/notifications.h"
 
@@ -53,11 +54,12 @@ std::array<float**, ParticleArrays::kFields> ParticleArrays::fields() {
 }
 
 void ParticleArrays::allocate(std::size_t slots) {
-  storage_.reset(slots ? new float[slots * kFields] : nullptr);
+  const std::size_t stride = slots + kPadding;
+  storage_.reset(new float[stride * kFields]());
   float* next = storage_.get();
   for (float** f : fields()) {
     *f = next;
-    next += slots;
+    next += stride;
   }
   first = end = 0;
   capacity = slots;
@@ -166,7 +168,7 @@ void ParticleSystem::load(std::string_view file) {
   std::uint32_t z = ++seed * 0x9e3779b9u;
   z = (z ^ (z >> 16)) * 0x85ebca6bu;
   z = (z ^ (z >> 13)) * 0xc2b2ae35u;
-  rng_ = (z ^ (z >> 16)) | 1u;
+  rng_ = z ^ (z >> 16);
   file_ = std::string(file);
   const auto refused = refused_files().find(file_);
   if (refused != refused_files().end() && refused->second) return;
@@ -207,12 +209,15 @@ void ParticleSystem::load(std::string_view file) {
   active_ = def_.max_particles > 0;
 }
 
-float ParticleSystem::random_minus1_1() {
-  // xorshift32; its top 24 bits as an even step in [-1, 1).
-  rng_ ^= rng_ << 13;
-  rng_ ^= rng_ >> 17;
-  rng_ ^= rng_ << 5;
-  return static_cast<float>(rng_ >> 8) * (1.0f / 8388608.0f) - 1.0f;
+inline float ParticleSystem::random_minus1_1() {
+  // A step along a Weyl sequence, mixed (the finaliser of MurmurHash3): each draw hangs on the
+  // last by one addition only, so the twenty a particle takes overlap.
+  std::uint32_t z = (rng_ += 0x9e3779b9u);
+  z = (z ^ (z >> 16)) * 0x85ebca6bu;
+  z = (z ^ (z >> 13)) * 0xc2b2ae35u;
+  z ^= z >> 16;
+  // The top 24 bits as an even step in [-1, 1).
+  return static_cast<float>(z >> 8) * (1.0f / 8388608.0f) - 1.0f;
 }
 
 std::vector<Particle> ParticleSystem::particles() const {
@@ -288,100 +293,88 @@ void ParticleSystem::update(double dt) {
     if (def_.duration >= 0 && elapsed_ > def_.duration) active_ = false;
   }
   if (arrays_.first == arrays_.end) return;
-  step_looks(step);
-  if (def_.emitter_type == 0)
-    step_gravity(step);
-  else
-    step_radius(step);
+  this->step(step);
   arrays_.drop_front_gaps();
 }
 
-// The steps run over every slot in use, gaps too (whose values no one reads), in loops
-// without branches over arrays that do not overlap, so that they vectorise.
+// The steps run over every slot in use, gaps too (whose values no one reads), and on to a
+// multiple of four slots (into the arrays' padding), in one loop without branches, so that
+// it vectorises without odd slots to finish one by one.
 namespace {
 
-// Ages the slots and counts the living; a gap keeps its life, so that it never comes back
-// whatever the step.
-std::size_t age(std::size_t n, float step, float* __restrict life, float* __restrict size,
-                const float* __restrict delta_size, float* __restrict rotation,
-                const float* __restrict delta_rotation) {
-  std::size_t living = 0;
-  for (std::size_t i = 0; i < n; ++i) {
+// One step of the slots' age, colour, size and spin, and with kMotion of their fall, pushed
+// away from the origin and around it with kPushed. Returns the living among the first n; a
+// gap keeps its life, so that it never comes back whatever the step.
+template <bool kMotion, bool kPushed>
+std::size_t step_slots(ParticleArrays& a, float step, Point g) {
+  const std::size_t f = a.first, n = a.end - a.first;
+  const std::size_t whole = (n + 3) & ~std::size_t{3};
+  float* life = a.life + f;
+  float* size = a.size + f;
+  const float* delta_size = a.delta_size + f;
+  float* rotation = a.rotation + f;
+  const float* delta_rotation = a.delta_rotation + f;
+  float* const colour[4] = {a.color[0] + f, a.color[1] + f, a.color[2] + f, a.color[3] + f};
+  const float* const delta_colour[4] = {a.delta_color[0] + f, a.delta_color[1] + f,
+                                        a.delta_color[2] + f, a.delta_color[3] + f};
+  float* pos_x = a.pos_x + f;
+  float* pos_y = a.pos_y + f;
+  float* dir_x = a.dir_x + f;
+  float* dir_y = a.dir_y + f;
+  const float* radial_accel = a.radial_accel + f;
+  const float* tangential_accel = a.tangential_accel + f;
+  CASEBOOK_INDEPENDENT_ITERATIONS
+  for (std::size_t i = 0; i < whole; ++i) {
     const float was = life[i];
     const float now = was - step;
     life[i] = was > 0 ? now : was;
-    living += (was > 0) & (now > 0);
     size[i] = std::max(0.0f, size[i] + delta_size[i] * step);
     rotation[i] += delta_rotation[i] * step;
-  }
-  return living;
-}
-
-void fade(std::size_t n, float step, float* __restrict colour, const float* __restrict delta) {
-  for (std::size_t i = 0; i < n; ++i)
-    colour[i] = std::clamp(colour[i] + delta[i] * step, 0.0f, 1.0f);
-}
-
-void fall(std::size_t n, float step, Point g, float* __restrict pos_x, float* __restrict pos_y,
-          float* __restrict dir_x, float* __restrict dir_y) {
-  for (std::size_t i = 0; i < n; ++i) {
-    dir_x[i] += g.x * step;
-    dir_y[i] += g.y * step;
+    for (int c = 0; c < 4; ++c)
+      colour[c][i] = std::clamp(colour[c][i] + delta_colour[c][i] * step, 0.0f, 1.0f);
+    if (!kMotion) continue;
+    if (kPushed) {
+      const float x = pos_x[i], y = pos_y[i];
+      const float ra = radial_accel[i], ta = tangential_accel[i];
+      // The unit vector away from the origin (none at the origin), and a quarter turn of it.
+      const float len = std::sqrt(x * x + y * y);
+      const bool away = len > 0;
+      const float divisor = away ? len : 1.0f;
+      const float qx = x / divisor, qy = y / divisor;
+      const float rx = away ? qx : 0.0f, ry = away ? qy : 0.0f;
+      const float tx = -ry * ta, ty = rx * ta;
+      const bool pushed = (ra != 0) | (ta != 0);
+      dir_x[i] += (pushed ? rx * ra + tx + g.x : g.x) * step;
+      dir_y[i] += (pushed ? ry * ra + ty + g.y : g.y) * step;
+    } else {
+      dir_x[i] += g.x * step;
+      dir_y[i] += g.y * step;
+    }
     pos_x[i] += dir_x[i] * step;
     pos_y[i] += dir_y[i] * step;
   }
-}
-
-// Falling, pushed away from the origin and around it.
-void fall_pushed(std::size_t n, float step, Point g, float* __restrict pos_x,
-                 float* __restrict pos_y, float* __restrict dir_x, float* __restrict dir_y,
-                 const float* __restrict radial_accel, const float* __restrict tangential_accel) {
-  for (std::size_t i = 0; i < n; ++i) {
-    const float x = pos_x[i], y = pos_y[i];
-    const float ra = radial_accel[i], ta = tangential_accel[i];
-    // The unit vector away from the origin (none at the origin), and a quarter turn of it.
-    const float len = std::sqrt(x * x + y * y);
-    const bool away = len > 0;
-    const float divisor = away ? len : 1.0f;
-    const float qx = x / divisor, qy = y / divisor;
-    const float rx = away ? qx : 0.0f, ry = away ? qy : 0.0f;
-    const float tx = -ry * ta, ty = rx * ta;
-    const bool pushed = (ra != 0) | (ta != 0);
-    dir_x[i] += (pushed ? rx * ra + tx + g.x : g.x) * step;
-    dir_y[i] += (pushed ? ry * ra + ty + g.y : g.y) * step;
-    pos_x[i] = x + dir_x[i] * step;
-    pos_y[i] = y + dir_y[i] * step;
-  }
+  std::uint32_t living = 0;
+  for (std::size_t i = 0; i < n; ++i) living += life[i] > 0;
+  return living;
 }
 
 }  // namespace
 
-void ParticleSystem::step_looks(float step) {
+void ParticleSystem::step(float step) {
   ParticleArrays& a = arrays_;
-  const std::size_t f = a.first, n = a.end - a.first;
-  living_ =
-      age(n, step, a.life + f, a.size + f, a.delta_size + f, a.rotation + f, a.delta_rotation + f);
-  for (int c = 0; c < 4; ++c) fade(n, step, a.color[c] + f, a.delta_color[c] + f);
-}
-
-void ParticleSystem::step_gravity(float step) {
-  ParticleArrays& a = arrays_;
-  const std::size_t f = a.first, n = a.end - a.first;
-  if (accelerated_)
-    fall_pushed(n, step, def_.gravity, a.pos_x + f, a.pos_y + f, a.dir_x + f, a.dir_y + f,
-                a.radial_accel + f, a.tangential_accel + f);
-  else
-    fall(n, step, def_.gravity, a.pos_x + f, a.pos_y + f, a.dir_x + f, a.dir_y + f);
-}
-
-void ParticleSystem::step_radius(float step) {
-  ParticleArrays& a = arrays_;
-  for (std::size_t i = a.first; i < a.end; ++i) {
-    if (!(a.life[i] > 0)) continue;  // the library's trigonometry: not worth it for gaps
-    a.angle[i] += a.degrees_per_second[i] * step;
-    a.radius[i] += a.delta_radius[i] * step;
-    a.pos_x[i] = -std::cos(a.angle[i]) * a.radius[i];
-    a.pos_y[i] = -std::sin(a.angle[i]) * a.radius[i];
+  if (def_.emitter_type != 0) {
+    living_ = step_slots<false, false>(a, step, {});
+    // The library's trigonometry, slot by slot: not worth it for gaps.
+    for (std::size_t i = a.first; i < a.end; ++i) {
+      if (!(a.life[i] > 0)) continue;
+      a.angle[i] += a.degrees_per_second[i] * step;
+      a.radius[i] += a.delta_radius[i] * step;
+      a.pos_x[i] = -std::cos(a.angle[i]) * a.radius[i];
+      a.pos_y[i] = -std::sin(a.angle[i]) * a.radius[i];
+    }
+  } else {
+    living_ = accelerated_ ? step_slots<true, true>(a, step, def_.gravity)
+                           : step_slots<true, false>(a, step, def_.gravity);
   }
 }
 

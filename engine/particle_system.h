@@ -47,6 +47,9 @@ struct ParticleArrays {
   float *radius = nullptr, *delta_radius = nullptr;
   std::size_t first = 0, end = 0;  // the slots in use, living or gaps
   std::size_t capacity = 0;
+  // Past the last slot every array has this many more, holding numbers (zeros, or what an
+  // old particle left), so that a loop may run on to a multiple of four slots.
+  static constexpr std::size_t kPadding = 3;
 
   // Room for `slots` slots, none in use.
   void allocate(std::size_t slots);
@@ -97,11 +100,8 @@ class ParticleSystem : public Node {
   void load(std::string_view file);
   void emit_one();
   float random_minus1_1();
-  // One step of every slot in use: its age, colour, size and spin (counting the living),
-  // then its place.
-  void step_looks(float step);
-  void step_gravity(float step);
-  void step_radius(float step);
+  // One step of every slot in use: its age, colour, size, spin and place; counts the living.
+  void step(float step);
 
   std::string file_;
   ParticleDefinition def_;
@@ -115,7 +115,7 @@ class ParticleSystem : public Node {
   double emission_rate_ = 0;
   double emit_counter_ = 0;
   double elapsed_ = 0;
-  std::uint32_t rng_ = 1;  // xorshift state, never 0
+  std::uint32_t rng_ = 0;  // where the random sequence has come to
 };
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #include "engine/backends/gles2/particle_quads.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/backends/gles2/quad_corners.h"
 #include "engine/fast_trig.h"
@@ -24,6 +26,26 @@ inline std::int32_t to_channel(float v) {
 // Scales a 0..255 channel by another.
 inline std::int32_t times(std::int32_t a, std::int32_t b) {
   return (a * b + 127) / 255;
+}
+
+// Four channels in one word laid out as a vertex holds them in memory: red, green, blue, alpha.
+inline std::uint32_t packed(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+  if constexpr (std::endian::native == std::endian::little)
+    return r | g << 8 | b << 16 | a << 24;
+  else
+    return r << 24 | g << 16 | b << 8 | a;
+}
+
+// Writes a quad's vertices, the whole texture over it, top row at the top; rgba packed.
+inline void write_quad(Vertex* v, const Corners& k, std::uint32_t rgba) {
+  const float us[4] = {0, 1, 0, 1}, vs[4] = {1, 1, 0, 0};
+  for (int i = 0; i < 4; ++i) {
+    v[i].x = k.x[i];
+    v[i].y = k.y[i];
+    v[i].u = us[i];
+    v[i].v = vs[i];
+    std::memcpy(&v[i].r, &rgba, sizeof rgba);
+  }
 }
 
 // How a system's particles map into the parent's space.
@@ -57,13 +79,14 @@ inline Corners particle_corners(const Placement& m, float ox, float oy, float po
 // Writes the quads of slots [first, first + n), n at most a block, from v on; returns the end
 // of what it wrote. All the slots are worked out at once into local arrays, without
 // branches, with the short series for the rotation; the rare rotation too large for it is
-// done again while the quads are written. Free particles, culling and tint are the
-// template's, so that the loop has no tests but its own.
+// done again while the quads are written. The loop runs on to a multiple of four slots (the
+// arrays have room for that) so that it has no odd slots to finish one by one. Free
+// particles, culling and tint are the template's, so that the loop has no tests but its own.
 template <bool kFree, bool kCulled, bool kTinted>
 Vertex* write_block(const Placement& m, const ParticleArrays& a, std::size_t first, std::size_t n,
                     Vertex* v) {
-  float x[4][kBlock], y[4][kBlock];
-  std::int32_t colour[4][kBlock];
+  float x[4][kBlock], y[4][kBlock];  // corners
+  std::uint32_t colour[kBlock];
   std::int32_t drawn[kBlock];
   const float* life = a.life + first;
   const float* size = a.size + first;
@@ -74,7 +97,8 @@ Vertex* write_block(const Placement& m, const ParticleArrays& a, std::size_t fir
   const float* start_y = a.start_y + first;
   const float* const channel[4] = {a.color[0] + first, a.color[1] + first, a.color[2] + first,
                                    a.color[3] + first};
-  for (std::size_t i = 0; i < n; ++i) {
+  const std::size_t whole = (n + 3) & ~std::size_t{3};
+  for (std::size_t i = 0; i < whole; ++i) {
     const float turn = rotation[i];
     float s, c;
     sincos_degrees_near(std::abs(turn) < 1e6f ? turn : 0.0f, s, c);
@@ -87,10 +111,13 @@ Vertex* write_block(const Placement& m, const ParticleArrays& a, std::size_t fir
       x[j][i] = q.x[j];
       y[j][i] = q.y[j];
     }
+    std::int32_t rgba[4];
     for (int j = 0; j < 4; ++j) {
       const std::int32_t value = to_channel(channel[j][i]);
-      colour[j][i] = kTinted ? times(value, m.tint[j]) : value;
+      rgba[j] = kTinted ? times(value, m.tint[j]) : value;
     }
+    colour[i] = packed(static_cast<std::uint32_t>(rgba[0]), static_cast<std::uint32_t>(rgba[1]),
+                       static_cast<std::uint32_t>(rgba[2]), static_cast<std::uint32_t>(rgba[3]));
     drawn[i] = kCulled ? (life[i] > 0) & shows(q, m.frame) : life[i] > 0;
   }
   for (std::size_t i = 0; i < n; ++i) {
@@ -105,9 +132,7 @@ Vertex* write_block(const Placement& m, const ParticleArrays& a, std::size_t fir
       draw = life[i] > 0 && (!kCulled || shows(q, m.frame));
     }
     if (!draw) continue;
-    write_quad(v, q,
-               {static_cast<std::uint8_t>(colour[0][i]), static_cast<std::uint8_t>(colour[1][i]),
-                static_cast<std::uint8_t>(colour[2][i]), static_cast<std::uint8_t>(colour[3][i])});
+    write_quad(v, q, colour[i]);
     v += 4;
   }
   return v;
