@@ -7,9 +7,9 @@
 
 #include "engine/asset_root.h"
 #include "engine/fast_trig.h"
-#include "engine/independent_iterations.h"
 #include "engine/log.h"
 #include "engine/notifications.h"
+#include "engine/vector_loops.h"
 
 namespace engine {
 namespace {
@@ -306,7 +306,7 @@ namespace {
 // away from the origin and around it with kPushed. Returns the living among the first n; a
 // gap keeps its life, so that it never comes back whatever the step.
 template <bool kMotion, bool kPushed>
-std::size_t step_slots(ParticleArrays& a, float step, Point g) {
+CASEBOOK_WIDE_VECTORS std::size_t step_slots(ParticleArrays& a, float step, Point g) {
   const std::size_t f = a.first, n = a.end - a.first;
   const std::size_t whole = (n + 3) & ~std::size_t{3};
   float* life = a.life + f;

@@ -9,6 +9,7 @@
 #include "engine/backends/gles2/quad_corners.h"
 #include "engine/fast_trig.h"
 #include "engine/particle_system.h"
+#include "engine/vector_loops.h"
 
 namespace engine {
 namespace {
@@ -83,8 +84,8 @@ inline Corners particle_corners(const Placement& m, float ox, float oy, float po
 // arrays have room for that) so that it has no odd slots to finish one by one. Free
 // particles, culling and tint are the template's, so that the loop has no tests but its own.
 template <bool kFree, bool kCulled, bool kTinted>
-Vertex* write_block(const Placement& m, const ParticleArrays& a, std::size_t first, std::size_t n,
-                    Vertex* v) {
+CASEBOOK_WIDE_VECTORS Vertex* write_block(const Placement& m, const ParticleArrays& a,
+                                          std::size_t first, std::size_t n, Vertex* v) {
   float x[4][kBlock], y[4][kBlock];  // corners
   std::uint32_t colour[kBlock];
   std::int32_t drawn[kBlock];
