@@ -1,11 +1,10 @@
 // How hot loops are made to vectorise.
 #pragma once
 
-// Marks a loop whose iterations touch nothing another iteration touches, so that the compiler
-// vectorises it without checking at run time whether its arrays overlap.
-#if defined(__clang__)
-#define CASEBOOK_INDEPENDENT_ITERATIONS _Pragma("clang loop vectorize(assume_safety)")
-#elif defined(__GNUC__)
+// Marks a loop whose iterations touch nothing another iteration touches, so that GCC
+// vectorises it without checking at run time whether its arrays overlap. Clang checks at run
+// time (its own hint would warn, as an error, wherever a build does not vectorise).
+#if defined(__GNUC__) && !defined(__clang__)
 #define CASEBOOK_INDEPENDENT_ITERATIONS _Pragma("GCC ivdep")
 #else
 #define CASEBOOK_INDEPENDENT_ITERATIONS
