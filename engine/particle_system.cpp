@@ -1,6 +1,7 @@
 #include "engine/particle_system.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -209,16 +210,45 @@ void ParticleSystem::load(std::string_view file) {
   active_ = def_.max_particles > 0;
 }
 
-inline float ParticleSystem::random_minus1_1() {
-  // A step along a Weyl sequence, mixed (the finaliser of MurmurHash3): each draw hangs on the
-  // last by one addition only, so the twenty a particle takes overlap.
-  std::uint32_t z = (rng_ += 0x9e3779b9u);
-  z = (z ^ (z >> 16)) * 0x85ebca6bu;
-  z = (z ^ (z >> 13)) * 0xc2b2ae35u;
-  z ^= z >> 16;
-  // The top 24 bits as an even step in [-1, 1).
-  return static_cast<float>(z >> 8) * (1.0f / 8388608.0f) - 1.0f;
+namespace {
+
+// A system's random sequence: a Weyl sequence, each step mixed by the finaliser of
+// MurmurHash3. Draw k after a point hangs on nothing but k, so the draws of a particle are
+// made in one loop, all at once.
+constexpr std::uint32_t kWeylStep = 0x9e3779b9u;
+// The most draws one particle takes.
+constexpr int kDrawsPerParticle = 19;
+
+// The draws after `at`, each an even step in [-1, 1) from the top 24 bits of its word.
+CASEBOOK_WIDE_VECTORS void draw_ahead(std::uint32_t at, float out[kDrawsPerParticle]) {
+  for (int k = 0; k < kDrawsPerParticle; ++k) {
+    std::uint32_t z = at + static_cast<std::uint32_t>(k + 1) * kWeylStep;
+    z = (z ^ (z >> 16)) * 0x85ebca6bu;
+    z = (z ^ (z >> 13)) * 0xc2b2ae35u;
+    z ^= z >> 16;
+    out[k] = static_cast<float>(static_cast<std::int32_t>(z >> 8)) * (1.0f / 8388608.0f) - 1.0f;
+  }
 }
+
+// A particle's draws, taken in order; the sequence moves on by as many as were taken.
+class Draws {
+ public:
+  explicit Draws(std::uint32_t& at) : at_(at) { draw_ahead(at, values_); }
+  ~Draws() { at_ += static_cast<std::uint32_t>(taken_) * kWeylStep; }
+  Draws(const Draws&) = delete;
+  Draws& operator=(const Draws&) = delete;
+  float next() {
+    assert(taken_ < kDrawsPerParticle);
+    return values_[taken_++];
+  }
+
+ private:
+  std::uint32_t& at_;
+  float values_[kDrawsPerParticle];
+  int taken_ = 0;
+};
+
+}  // namespace
 
 std::vector<Particle> ParticleSystem::particles() const {
   std::vector<Particle> out;
@@ -234,44 +264,44 @@ Point ParticleSystem::particle_position(const Particle& p) const {
 }
 
 void ParticleSystem::emit_one() {
+  Draws draw(rng_);
   Particle p;
-  p.life = std::max(0.0f, def_.life + def_.life_var * random_minus1_1());
+  p.life = std::max(0.0f, def_.life + def_.life_var * draw.next());
   if (p.life <= 0) return;
   const float per_second = 1.0f / p.life;  // changes over the whole life, per second
-  p.pos = {def_.source_var.x * random_minus1_1(), def_.source_var.y * random_minus1_1()};
+  p.pos = {def_.source_var.x * draw.next(), def_.source_var.y * draw.next()};
   p.start = position();
   for (int i = 0; i < 4; ++i) {
     float start =
-        std::clamp(def_.start_color[i] + def_.start_color_var[i] * random_minus1_1(), 0.0f, 1.0f);
-    float end =
-        std::clamp(def_.end_color[i] + def_.end_color_var[i] * random_minus1_1(), 0.0f, 1.0f);
+        std::clamp(def_.start_color[i] + def_.start_color_var[i] * draw.next(), 0.0f, 1.0f);
+    float end = std::clamp(def_.end_color[i] + def_.end_color_var[i] * draw.next(), 0.0f, 1.0f);
     p.color[i] = start;
     p.delta_color[i] = (end - start) * per_second;
   }
-  p.size = std::max(0.0f, def_.start_size + def_.start_size_var * random_minus1_1());
+  p.size = std::max(0.0f, def_.start_size + def_.start_size_var * draw.next());
   if (def_.end_size >= 0) {
-    float end = std::max(0.0f, def_.end_size + def_.end_size_var * random_minus1_1());
+    float end = std::max(0.0f, def_.end_size + def_.end_size_var * draw.next());
     p.delta_size = (end - p.size) * per_second;
   }
-  p.rotation = def_.start_spin + def_.start_spin_var * random_minus1_1();
-  float end_spin = def_.end_spin + def_.end_spin_var * random_minus1_1();
+  p.rotation = def_.start_spin + def_.start_spin_var * draw.next();
+  float end_spin = def_.end_spin + def_.end_spin_var * draw.next();
   p.delta_rotation = (end_spin - p.rotation) * per_second;
-  const float degrees = def_.angle + def_.angle_var * random_minus1_1();
+  const float degrees = def_.angle + def_.angle_var * draw.next();
   if (def_.emitter_type == 0) {
-    const float speed = def_.speed + def_.speed_var * random_minus1_1();
+    const float speed = def_.speed + def_.speed_var * draw.next();
     float sine = 0, cosine = 1;
     sincos_degrees(degrees, sine, cosine);
     p.dir = {cosine * speed, sine * speed};
-    p.radial_accel = def_.radial_accel + def_.radial_accel_var * random_minus1_1();
-    p.tangential_accel = def_.tangential_accel + def_.tangential_accel_var * random_minus1_1();
+    p.radial_accel = def_.radial_accel + def_.radial_accel_var * draw.next();
+    p.tangential_accel = def_.tangential_accel + def_.tangential_accel_var * draw.next();
   } else {
-    const float start_radius = def_.max_radius + def_.max_radius_var * random_minus1_1();
-    const float end_radius = def_.min_radius + def_.min_radius_var * random_minus1_1();
+    const float start_radius = def_.max_radius + def_.max_radius_var * draw.next();
+    const float end_radius = def_.min_radius + def_.min_radius_var * draw.next();
     p.radius = start_radius;
     p.delta_radius = (end_radius - start_radius) * per_second;
     p.angle = static_cast<float>(degrees * kDegToRad);
     p.degrees_per_second = static_cast<float>(
-        (def_.rotate_per_second + def_.rotate_per_second_var * random_minus1_1()) * kDegToRad);
+        (def_.rotate_per_second + def_.rotate_per_second_var * draw.next()) * kDegToRad);
   }
   if (!arrays_.make_room()) return;
   arrays_.set(arrays_.end++, p);

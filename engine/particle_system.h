@@ -95,11 +95,13 @@ class ParticleSystem : public Node {
 
   // The texture: from the cache (textureFileName) or decoded from the embedded data.
   const std::shared_ptr<Texture>& texture() const { return texture_; }
+  // Whether the texture is the cache's (which decodes it again after a new surface) rather
+  // than the system's own.
+  bool texture_from_cache() const { return texture_ && !embedded_texture_; }
 
  private:
   void load(std::string_view file);
   void emit_one();
-  float random_minus1_1();
   // One step of every slot in use: its age, colour, size, spin and place; counts the living.
   void step(float step);
 

@@ -176,11 +176,8 @@ void Gles2Renderer::add_label(Label& label, const Affine& world) {
 
 void Gles2Renderer::add_particles(ParticleSystem& system, const Affine& parent) {
   if (system.particle_count() == 0) return;
-  const auto& texture = system.texture();
   const ParticleDefinition& def = system.definition();
-  // Images named by the definition come from the cache; embedded ones are the system's own.
-  const bool from_cache = texture && !def.texture_file.empty() && texture->file == def.texture_file;
-  const unsigned name = textures_.name_for(texture, from_cache);
+  const unsigned name = textures_.name_for(system.texture(), system.texture_from_cache());
   if (name == 0) return;
   // Images are never premultiplied: a source factor of one would add the colour of
   // transparent pixels and ignore the particles' fading, so alpha weighs the colour instead.
