@@ -85,8 +85,9 @@ engine::Node* child(const char* name) {
 // ---- 1. Frame cost
 
 // Case 1 at its busiest: every sprite of the suspect phase sliding to and fro across the
-// room, a found-item burst on each of the five items and two hint sparkles on their way.
-void busiest_moment() {
+// room, a found-item burst on each of the five items and two hint sparkles on their way (the
+// seven particle effects left out without `effects`).
+void busiest_moment(bool effects = true) {
   enter(casebook::case_scene(1));
   frames(30);
   static const char* const kMovers[] = {
@@ -104,6 +105,10 @@ void busiest_moment() {
     n->run_action(engine::repeat_forever(
         engine::sequence_of(engine::move_to(0.4, b), engine::move_to(0.4, a))));
     ++k;
+  }
+  if (!effects) {
+    frames(12);
+    return;
   }
   engine::Layer* layer = engine::Director::get().running_layer();
   const casebook::CaseContent& row = casebook::case_content(1);
@@ -152,18 +157,24 @@ float bare_write(const std::vector<QuadSource>& in, std::vector<engine::Vertex>&
   return out.empty() ? 0.0f : out.back().x;
 }
 
-Result frame_cost() {
+// The best of many runs of 20 frames of the busiest moment: the director's steps and the
+// renderer's batch timed apart, and the bare loop over the same quads.
+struct FrameTimes {
+  double update = 1e30, batch = 1e30, bare = 1e30;
+  std::size_t quads = 0;  // over the 20 frames
+};
+
+FrameTimes time_frames(bool effects) {
   const char* reps_env = std::getenv("CASEBOOK_BENCH_REPS");
   const int kReps = reps_env ? std::atoi(reps_env) : 60;
   constexpr int kFrames = 20;
-  double best_update = 1e30, best_batch = 1e30, best_bare = 1e30;
-  std::size_t quads = 0;
+  FrameTimes best;
   std::vector<std::vector<QuadSource>> captured(kFrames);
   std::vector<engine::Vertex> out;
   volatile float sink = 0;
   auto& director = engine::Director::get();
   for (int rep = 0; rep < kReps; ++rep) {
-    busiest_moment();
+    busiest_moment(effects);
     double update_time = 0, batch_time = 0;
     std::size_t rep_quads = 0;
     // A frame of the director, its steps and its draw timed apart.
@@ -185,20 +196,36 @@ Result frame_cost() {
     const auto start = Clock::now();
     for (const auto& c : captured) sink = sink + bare_write(c, out);
     const double bare_time = since(start);
-    best_update = std::min(best_update, update_time);
-    best_batch = std::min(best_batch, batch_time);
-    best_bare = std::min(best_bare, bare_time);
-    quads = rep_quads;
+    best.update = std::min(best.update, update_time);
+    best.batch = std::min(best.batch, batch_time);
+    best.bare = std::min(best.bare, bare_time);
+    best.quads = rep_quads;
   }
-  const auto per_quad = [quads](double t) {
-    return fixed(t / static_cast<double>(quads) * 1e9, 1);
+  return best;
+}
+
+Result frame_cost() {
+  constexpr int kFrames = 20;
+  const FrameTimes all = time_frames(true);
+  // The same moment without its particle effects splits the cost between them and the rest.
+  const FrameTimes rest = time_frames(false);
+  const auto per_quad = [](double t, std::size_t quads) {
+    return fixed(t / static_cast<double>(std::max<std::size_t>(quads, 1)) * 1e9, 1);
   };
-  const double ratio = (best_update + best_batch) / best_bare;
+  const double total = all.update + all.batch;
+  const double ratio = total / all.bare;
+  const double rest_total = rest.update + rest.batch;
+  const std::size_t effect_quads = all.quads > rest.quads ? all.quads - rest.quads : 0;
   return {"1. Frame cost (update + batch) vs bare vertex loop", fixed(ratio, 2, "x"), "<= 2x",
           ratio <= 2.0,
-          per_quad(best_update + best_batch) + " ns a quad (update " + per_quad(best_update) +
-              ", batch " + per_quad(best_batch) + ") against " + per_quad(best_bare) + " ns, " +
-              std::to_string(quads / kFrames) + " quads a frame, case 1 busiest"};
+          per_quad(total, all.quads) + " ns a quad (update " + per_quad(all.update, all.quads) +
+              ", batch " + per_quad(all.batch, all.quads) + ") against " +
+              per_quad(all.bare, all.quads) + " ns, " + std::to_string(all.quads / kFrames) +
+              " quads a frame, case 1 busiest\n    of which the seven particle effects " +
+              per_quad(total - rest_total, effect_quads) + " ns a quad for their " +
+              std::to_string(effect_quads / kFrames) + ", the rest (" +
+              std::to_string(rest.quads / kFrames) + " quads, their sprites' steps and the tree) " +
+              per_quad(rest_total, rest.quads) + " ns a quad"};
 }
 
 // ---- 2 and 3. Quads and draw calls
