@@ -609,12 +609,9 @@ Image banner(Painters& p, const std::string& file, int w, int h) {
 // Case 9's camera, seen from the back: the photo screen and the next-photo button lie
 // where the photos and the invisible camera button are placed.
 Image camera(Painters& p, int w, int h) {
-  const PhotoContent& photo = *case_content(9).photo;
-  const float left = photo.camera_point.x - w / 2.0f, top = photo.camera_point.y + h / 2.0f;
-  const Entry* shot = find_entry(photo.photos[0]);
-  const float pw = shot ? shot->size.width : 360, ph = shot ? shot->size.height : 260;
-  const float px = photo.photo_point.x - left, py = top - photo.photo_point.y;
-  const float bx = photo.camera_button_point.x - left, by = top - photo.camera_button_point.y;
+  const CameraLayout at = camera_layout(w, h);
+  const float px = at.photo_x, py = at.photo_y, pw = at.photo_w, ph = at.photo_h;
+  const float bx = at.button_x, by = at.button_y;
   Image img(w, h);
   fill_round_rect(img, 40, 0, 200, 40, 10, Colour{40, 40, 46, 255});
   fill_round_rect(img, w - 170, 8, w - 110, 40, 8, Colour{170, 30, 30, 255});

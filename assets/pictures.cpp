@@ -193,15 +193,11 @@ Image padlock(const Entry& e, TextPainter& text, int w, int h, Colour c) {
   return img;
 }
 
-// Case 9's camera: the photo window and the button lie where the photos and the invisible
-// camera button are placed.
+// Case 9's camera: the photo window and the button where camera_layout puts them.
 Image camera(const Entry& e, TextPainter& text, int w, int h, Colour c) {
-  const PhotoContent& photo = *case_content(9).photo;
-  const float left = photo.camera_point.x - w / 2.0f, top = photo.camera_point.y + h / 2.0f;
-  const Entry* picture = find_entry(photo.photos[0]);
-  const float pw = picture ? picture->size.width : 360, ph = picture ? picture->size.height : 260;
-  const float px = photo.photo_point.x - left, py = top - photo.photo_point.y;
-  const float bx = photo.camera_button_point.x - left, by = top - photo.camera_button_point.y;
+  const CameraLayout at = camera_layout(w, h);
+  const float px = at.photo_x, py = at.photo_y, pw = at.photo_w, ph = at.photo_h;
+  const float bx = at.button_x, by = at.button_y;
 
   Image img(w, h, c);
   draw_border(img, 8, shade(c, 0.3f));
@@ -316,6 +312,15 @@ Image cut_part(const Image& evidence, int case_number, int k) {
     }
   }
   return part;
+}
+
+CameraLayout camera_layout(int w, int h) {
+  const PhotoContent& photo = *case_content(9).photo;
+  const float left = photo.camera_point.x - w / 2.0f, top = photo.camera_point.y + h / 2.0f;
+  const Entry* picture = find_entry(photo.photos[0]);
+  return {photo.photo_point.x - left,          top - photo.photo_point.y,
+          picture ? picture->size.width : 360, picture ? picture->size.height : 260,
+          photo.camera_button_point.x - left,  top - photo.camera_button_point.y};
 }
 
 Image draw_picture(const Entry& entry, TextPainter& text) {

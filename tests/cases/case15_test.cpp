@@ -223,22 +223,10 @@ INSTANTIATE_TEST_SUITE_P(EarlierFlag, CaseFifteenInnocent, ::testing::Values(1, 
 
 // The first card tapped is the one pick: a tap on the other card in the same moment or while
 // it slides out counts for nothing.
-struct Picks {
-  const char* name;
-  Spot first;
-  double gap;
-  Spot second;
-  bool guilty_first;
-};
-
-void PrintTo(const Picks& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class CaseFifteenOnePick : public ::testing::TestWithParam<Picks> {};
+class CaseFifteenOnePick : public ::testing::TestWithParam<CardPicks> {};
 
 TEST_P(CaseFifteenOnePick, SecondCardTapIsIgnored) {
-  const Picks& c = GetParam();
+  const CardPicks& c = GetParam();
   Script s;
   solve_jigsaw(s, 15, {1, 2, 3, 4, 5}).wait(1.5);
   const double t = s.now();
@@ -260,14 +248,7 @@ TEST_P(CaseFifteenOnePick, SecondCardTapIsIgnored) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cards, CaseFifteenOnePick,
-    ::testing::Values(Picks{"criminal_then_suspect", kLeftCard, 0, kRightCard, true},
-                      Picks{"suspect_then_criminal", kRightCard, 0, kLeftCard, false},
-                      // Three frames on, the other card is on its way out, still in view.
-                      Picks{"suspect_sliding_out", kLeftCard, 0.05, {900, 384}, true},
-                      Picks{"criminal_sliding_out", kRightCard, 0.05, {50, 384}, false}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cards, CaseFifteenOnePick, ::testing::ValuesIn(kCardPicks), pick_name);
 
 // All five items found just before the time-out: the switch due after it never comes, so the
 // evidence card and the jigsaw stay out of reach and the case stays lost.

@@ -271,22 +271,10 @@ INSTANTIATE_TEST_SUITE_P(EarlierFlag, CaseTwentyInnocent, ::testing::Values(1, 2
 
 // The first card tapped is the one choice: a tap on the other card in the same moment or
 // while it slides out counts for nothing, and the verdict follows the first.
-struct Choice {
-  const char* name;
-  Spot first;
-  double gap;
-  Spot second;
-  bool guilty_first;
-};
-
-void PrintTo(const Choice& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class CaseTwentyOneChoice : public ::testing::TestWithParam<Choice> {};
+class CaseTwentyOneChoice : public ::testing::TestWithParam<CardPicks> {};
 
 TEST_P(CaseTwentyOneChoice, SecondCardTapIsIgnored) {
-  const Choice& c = GetParam();
+  const CardPicks& c = GetParam();
   Script s;
   s.open_case(20);
   find_all_items(s, opening_dump(20), 1.0).until(9.0).tap(kCentre).until(9.5);
@@ -313,14 +301,7 @@ TEST_P(CaseTwentyOneChoice, SecondCardTapIsIgnored) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cards, CaseTwentyOneChoice,
-    ::testing::Values(Choice{"criminal_then_suspect", kLeftCard, 0, kRightCard, true},
-                      Choice{"suspect_then_criminal", kRightCard, 0, kLeftCard, false},
-                      // Three frames on, both cards are on their way out, still in view.
-                      Choice{"suspect_sliding_out", kLeftCard, 0.05, {900, 384}, true},
-                      Choice{"criminal_sliding_out", kRightCard, 0.05, {50, 384}, false}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cards, CaseTwentyOneChoice, ::testing::ValuesIn(kCardPicks), pick_name);
 
 // All five items found just before the time-out: the switch due after it never comes, so
 // neither the cards nor the jigsaw can be reached and the case stays lost.

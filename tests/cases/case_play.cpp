@@ -198,4 +198,8 @@ Script& reach_choice(Script& s, const json& layout) {
   return s.until(9.0).tap(kCentre).until(9.5);
 }
 
+void PrintTo(const CardPicks& c, std::ostream* os) {
+  *os << c.name;
+}
+
 }  // namespace casetest

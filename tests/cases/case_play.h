@@ -30,6 +30,32 @@ inline constexpr Spot kStamp{770, 120};
 inline constexpr Spot kArrest{240, 120};
 inline constexpr Spot kHintButton{980, 37};
 
+// Two taps on the suspect cards: the first, and `gap` seconds later one on the other card.
+// Only the first counts: the case's one pick.
+struct CardPicks {
+  const char* name;
+  Spot first;
+  double gap;         // seconds between the two taps
+  const char* other;  // the card the second tap aims at
+  Spot second;        // a point of that card's box at that moment
+  bool guilty_first;
+};
+
+void PrintTo(const CardPicks& c, std::ostream* os);
+
+// Either card first, the other tapped in the same moment, or three frames on while it slides
+// out, still in view.
+inline const CardPicks kCardPicks[] = {
+    {"criminal_then_suspect", kLeftCard, 0, "suspect_card", kRightCard, true},
+    {"suspect_then_criminal", kRightCard, 0, "criminal_card", kLeftCard, false},
+    {"suspect_sliding_out", kLeftCard, 0.05, "suspect_card", {900, 384}, true},
+    {"criminal_sliding_out", kRightCard, 0.05, "criminal_card", {50, 384}, false}};
+
+// A test's name for its card picks.
+inline std::string pick_name(const ::testing::TestParamInfo<CardPicks>& info) {
+  return info.param.name;
+}
+
 // The five items of case 1 in item order.
 inline constexpr const char* kItems[5] = {"clue_sprite_1", "clue_sprite_2", "clue_sprite_3",
                                           "clue_sprite_4", "evidence_sprite"};

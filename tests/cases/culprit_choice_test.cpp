@@ -64,23 +64,10 @@ INSTANTIATE_TEST_SUITE_P(EarlierFlag, InnocentPick, ::testing::Values(1, 2));
 
 // The first card tapped is the player's one choice: a tap on the other card, in the same
 // moment or while it slides out, counts for nothing.
-struct BothCards {
-  const char* name;
-  Spot first;
-  double gap;         // seconds between the two taps
-  const char* other;  // the card the second tap aims at
-  Spot second;        // a point of that card's box at that moment
-  bool guilty_first;
-};
-
-void PrintTo(const BothCards& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class OnePickPerCase : public ::testing::TestWithParam<BothCards> {};
+class OnePickPerCase : public ::testing::TestWithParam<CardPicks> {};
 
 TEST_P(OnePickPerCase, SecondCardTapIsIgnored) {
-  const BothCards& c = GetParam();
+  const CardPicks& c = GetParam();
   Script s;
   s.open_case1();
   reach_choice(s, opening_dump());
@@ -116,15 +103,7 @@ TEST_P(OnePickPerCase, SecondCardTapIsIgnored) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cards, OnePickPerCase,
-    ::testing::Values(
-        BothCards{"criminal_then_suspect", kLeftCard, 0, "suspect_card", kRightCard, true},
-        BothCards{"suspect_then_criminal", kRightCard, 0, "criminal_card", kLeftCard, false},
-        // Three frames on, the other card is on its way out, still in view.
-        BothCards{"suspect_sliding_out", kLeftCard, 0.05, "suspect_card", {900, 384}, true},
-        BothCards{"criminal_sliding_out", kRightCard, 0.05, "criminal_card", {50, 384}, false}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cards, OnePickPerCase, ::testing::ValuesIn(kCardPicks), pick_name);
 
 // Leaving between the arrest and the solved banner leaves the case unsolved.
 TEST(CaseOneArrest, BackKeyBeforeTheBannerLeavesTheFlagUnwritten) {

@@ -358,23 +358,10 @@ INSTANTIATE_TEST_SUITE_P(EarlierFlag, CaseNineInnocentPick, ::testing::Values(1,
 
 // One pick per case: a tap on the other card, in the same moment or while it slides out,
 // counts for nothing.
-struct BothCards {
-  const char* name;
-  Spot first;
-  double gap;         // seconds between the two taps
-  const char* other;  // the card the second tap aims at
-  Spot second;        // a point of that card's box at that moment
-  bool guilty_first;
-};
-
-void PrintTo(const BothCards& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class CaseNineOnePick : public ::testing::TestWithParam<BothCards> {};
+class CaseNineOnePick : public ::testing::TestWithParam<CardPicks> {};
 
 TEST_P(CaseNineOnePick, SecondCardTapIsIgnored) {
-  const BothCards& c = GetParam();
+  const CardPicks& c = GetParam();
   Script s = search_done();
   reach_choice(s);
   const double t = s.now();
@@ -406,15 +393,7 @@ TEST_P(CaseNineOnePick, SecondCardTapIsIgnored) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cards, CaseNineOnePick,
-    ::testing::Values(
-        BothCards{"criminal_then_suspect", kLeftCard, 0, "suspect_card", kRightCard, true},
-        BothCards{"suspect_then_criminal", kRightCard, 0, "criminal_card", kLeftCard, false},
-        // Three frames on, the other card is on its way out, still in view.
-        BothCards{"suspect_sliding_out", kLeftCard, 0.05, "suspect_card", {900, 384}, true},
-        BothCards{"criminal_sliding_out", kRightCard, 0.05, "criminal_card", {50, 384}, false}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cards, CaseNineOnePick, ::testing::ValuesIn(kCardPicks), pick_name);
 
 // The countdown runs out: flag 1 over an earlier 2, and nothing after it leads to the camera
 // or a verdict. Either the last item is tapped after the time-out, or all five were found

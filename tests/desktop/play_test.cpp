@@ -5,23 +5,17 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/texture_cache.h"
+#include "tests/support/text_file.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using testfiles::read_text;
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+namespace fs = std::filesystem;
 
 // A PNG as RGB bytes, top row first; empty when unreadable.
 struct Picture {
@@ -66,9 +60,9 @@ TEST(DesktopGame, PlaysUnderXvfbFromTitleToCaseSelectAndBack) {
   const int status = run("xvfb-run -a -s '-screen 0 1024x768x24' '" CASEBOOK_PLAY_SCRIPT
                          "' '" CASEBOOK_DESKTOP_PATH "' '" +
                          dir.string() + "' > '" + dir.string() + "/xvfb.txt' 2>&1");
-  ASSERT_EQ(status, 0) << slurp(dir / "xvfb.txt");
-  const std::string out = slurp(dir / "out.txt"), err = slurp(dir / "err.txt");
-  EXPECT_EQ(slurp(dir / "status"), "0\n") << out << err;
+  ASSERT_EQ(status, 0) << read_text(dir / "xvfb.txt");
+  const std::string out = read_text(dir / "out.txt"), err = read_text(dir / "err.txt");
+  EXPECT_EQ(read_text(dir / "status"), "0\n") << out << err;
   // The click at window pixel (696, 445) is the Play button's design point.
   EXPECT_NE(out.find("x=696.000000,y=323.000000\n"), std::string::npos) << out;
   EXPECT_NE(out.find("host: displayInterstitial\n"), std::string::npos) << out;

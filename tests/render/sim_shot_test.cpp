@@ -3,29 +3,23 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/backends/gles2/offscreen_context.h"
 #include "engine/texture_cache.h"
 #include "tests/render/gl_fixture.h"
+#include "tests/support/text_file.h"
 
 namespace render_test {
 namespace {
+
+using testfiles::read_text;
 
 struct SimRun {
   int status = -1;
   std::string out, err;
 };
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class SimShotTest : public ::testing::Test {
  protected:
@@ -51,8 +45,8 @@ class SimShotTest : public ::testing::Test {
     SimRun r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(d + "/out");
-    r.err = slurp(d + "/err");
+    r.out = read_text(d + "/out");
+    r.err = read_text(d + "/err");
     return r;
   }
 

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -21,8 +20,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/text_file.h"
+
 namespace soak {
 namespace {
+
+using testfiles::read_text;
 
 using nlohmann::json;
 
@@ -655,13 +658,6 @@ bool sanitizer_report(const std::string& text) {
   return false;
 }
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 }  // namespace
 
 void Coverage::add(const Coverage& o) {
@@ -688,7 +684,7 @@ RunResult run(const std::string& sim_path, const RunPlan& plan) {
   // files; returns its status.
   auto end_sim = [&](int wait_ms) {
     const int status = sim.finish(wait_ms);
-    result.sim_stderr = slurp(err_path);
+    result.sim_stderr = read_text(err_path);
     std::remove(err_path.c_str());
     std::remove(shot_path(plan).c_str());
     return status;

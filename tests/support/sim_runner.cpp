@@ -10,8 +10,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/text_file.h"
+
 namespace simtest {
 namespace {
+
+using testfiles::read_text;
 
 std::string temp_file(const char* suffix) {
   std::string pattern = ::testing::TempDir() + "simXXXXXX" + suffix;
@@ -20,13 +24,6 @@ std::string temp_file(const char* suffix) {
   int fd = mkstemps(buf.data(), static_cast<int>(std::string_view(suffix).size()));
   if (fd >= 0) close(fd);
   return buf.data();
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 }  // namespace
@@ -52,7 +49,7 @@ SimRun run_sim(std::string_view script, std::string_view extra_args) {
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);)
     if (!line.empty()) run.dumps.push_back(nlohmann::json::parse(line));
-  run.stderr_text = slurp(err_path);
+  run.stderr_text = read_text(err_path);
   std::remove(script_path.c_str());
   std::remove(err_path.c_str());
   return run;

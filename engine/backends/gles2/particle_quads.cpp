@@ -1,10 +1,8 @@
 #include "engine/backends/gles2/particle_quads.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "engine/backends/gles2/quad_corners.h"
 #include "engine/fast_trig.h"
@@ -29,24 +27,14 @@ inline std::int32_t times(std::int32_t a, std::int32_t b) {
   return (a * b + 127) / 255;
 }
 
-// Four channels in one word laid out as a vertex holds them in memory: red, green, blue, alpha.
+// Four channels in one word, so that the vectorised loop keeps one lane a quad.
 inline std::uint32_t packed(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
-  if constexpr (std::endian::native == std::endian::little)
-    return r | g << 8 | b << 16 | a << 24;
-  else
-    return r << 24 | g << 16 | b << 8 | a;
+  return r | g << 8 | b << 16 | a << 24;
 }
 
-// Writes a quad's vertices, the whole texture over it, top row at the top; rgba packed.
-inline void write_quad(Vertex* v, const Corners& k, std::uint32_t rgba) {
-  const float us[4] = {0, 1, 0, 1}, vs[4] = {1, 1, 0, 0};
-  for (int i = 0; i < 4; ++i) {
-    v[i].x = k.x[i];
-    v[i].y = k.y[i];
-    v[i].u = us[i];
-    v[i].v = vs[i];
-    std::memcpy(&v[i].r, &rgba, sizeof rgba);
-  }
+inline Rgba unpacked(std::uint32_t word) {
+  return {static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
+          static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 24)};
 }
 
 // How a system's particles map into the parent's space.
@@ -133,7 +121,7 @@ CASEBOOK_WIDE_VECTORS Vertex* write_block(const Placement& m, const ParticleArra
       draw = life[i] > 0 && (!kCulled || shows(q, m.frame));
     }
     if (!draw) continue;
-    write_quad(v, q, colour[i]);
+    write_quad(v, q, unpacked(colour[i]));
     v += 4;
   }
   return v;

@@ -64,11 +64,6 @@ class QuadBatch {
   // Takes back the last `count` quads added, room that was not written after all.
   void take_back(std::size_t count);
 
-  // Appends a quad. Corners in the order bottom left, bottom right, top left, top right;
-  // (u0, v0) is the texture coordinate of the top left corner, (u1, v1) of the bottom right.
-  void add(const BatchKey& key, const Point corners[4], float u0, float v0, float u1, float v1,
-           Rgba colour);
-
   std::span<const Vertex> vertices() const { return {vertices_.get(), count_}; }
   const std::vector<DrawRun>& runs() const { return runs_; }
   std::size_t quad_count() const { return count_ / 4; }
