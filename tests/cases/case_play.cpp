@@ -1,22 +1,11 @@
 #include "tests/cases/case_play.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace casetest {
 namespace {
-
-// A node's bounding box in design units.
-struct Box {
-  double x0, y0, x1, y1;
-  bool holds(Spot p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
-};
-
-// The box a dump gives for a node.
-Box box_of(const json& node) {
-  const auto& b = node.at("box");
-  return {b[0], b[1], b[2], b[3]};
-}
 
 // A number as a script writes it.
 std::string number(double v) {
@@ -113,9 +102,18 @@ Play play(const Script& script, const std::string& extra_args) {
   return p;
 }
 
+Box box_of(const json& node) {
+  const auto& b = node.at("box");
+  if (!b.is_array()) return {};
+  return {b[0], b[1], b[2], b[3]};
+}
+
+Box box_of(const json& dump, std::string_view name) {
+  return box_of(simtest::node(dump, name));
+}
+
 Spot centre_of(const json& node) {
-  const Box b = box_of(node);
-  return {(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2};
+  return box_of(node).centre();
 }
 
 Spot item_spot(const json& dump, int item) {
@@ -200,6 +198,28 @@ Script& reach_choice(Script& s, const json& layout) {
 
 void PrintTo(const CardPicks& c, std::ostream* os) {
   *os << c.name;
+}
+
+void expect_roles(const json& dump, std::span<const Role> roles) {
+  EXPECT_EQ(dump.at("nodes").size(), roles.size());
+  for (const Role& r : roles) {
+    SCOPED_TRACE(r.name);
+    if (!simtest::has_node(dump, r.name)) {
+      ADD_FAILURE() << "no node " << r.name;
+      continue;
+    }
+    const json& n = simtest::node(dump, r.name);
+    EXPECT_EQ(n.at(n.at("kind") == "label" ? "text" : "image"), r.shows);
+    EXPECT_TRUE(at_spot(dump, r.name, r.at));
+    EXPECT_EQ(n.at("z"), r.z);
+    EXPECT_EQ(n.at("visible"), r.visible);
+  }
+  std::vector<Role> drawn(roles.begin(), roles.end());
+  std::stable_sort(drawn.begin(), drawn.end(), [](auto& l, auto& r) { return l.z < r.z; });
+  std::vector<std::string> expected, actual;
+  for (const Role& r : drawn) expected.push_back(r.name);
+  for (const auto& n : dump.at("nodes")) actual.push_back(n.at("name"));
+  EXPECT_EQ(actual, expected);
 }
 
 }  // namespace casetest

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,42 @@ inline constexpr Spot kLevelButton{512, 200};
 inline constexpr Spot kStamp{770, 120};
 inline constexpr Spot kArrest{240, 120};
 inline constexpr Spot kHintButton{980, 37};
+
+// A node's bounding box in design units.
+struct Box {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  double width() const { return x1 - x0; }
+  double height() const { return y1 - y0; }
+  Spot centre() const { return {(x0 + x1) / 2, (y0 + y1) / 2}; }
+  bool holds(Spot p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+  // Boxes that share only an edge or a corner overlap.
+  bool overlaps(const Box& o) const { return !(x1 < o.x0 || o.x1 < x0 || y1 < o.y0 || o.y1 < y0); }
+  // The same box centred on `p`.
+  Box centred_on(Spot p) const {
+    return {p.x - width() / 2, p.y - height() / 2, p.x + width() / 2, p.y + height() / 2};
+  }
+};
+
+// The box a dump gives for a node (empty when it has none), and for the node of that name.
+Box box_of(const json& node);
+Box box_of(const json& dump, std::string_view name);
+
+// One role as a case's set-up leaves it: file or text, where it waits, z-order, and whether
+// it is shown.
+struct Role {
+  const char* name;
+  const char* shows;
+  Spot at;
+  int z;
+  bool visible = true;
+};
+
+// Checks every role of `roles`, in the order of creation, against the case's first dump: the
+// same nodes, each where the table says, drawn by z-order and then in that order.
+void expect_roles(const json& dump, std::span<const Role> roles);
+inline void expect_roles(const json& dump, std::initializer_list<Role> roles) {
+  expect_roles(dump, std::span<const Role>(roles.begin(), roles.size()));
+}
 
 // Two taps on the suspect cards: the first, and `gap` seconds later one on the other card.
 // Only the first counts: the case's one pick.

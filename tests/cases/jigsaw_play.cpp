@@ -5,12 +5,6 @@
 
 namespace casetest {
 
-Box box_of(const json& dump, std::string_view name) {
-  const auto& b = simtest::node(dump, name).at("box");
-  if (!b.is_array()) return {};
-  return {b[0], b[1], b[2], b[3]};
-}
-
 std::string loose(int k) {
   return "loose_part_" + std::to_string(k);
 }
@@ -80,32 +74,6 @@ Script& place_parts(Script& s, const json& layout, const std::vector<int>& order
   if (simtest::node(dump, target(k)).at("visible").get<bool>())
     return ::testing::AssertionFailure() << target(k) << " shows: the part was placed";
   return at_spot(dump, loose(k), spot);
-}
-
-}  // namespace casetest
-
-namespace casetest {
-
-void expect_roles(const json& dump, const std::vector<Role>& roles) {
-  EXPECT_EQ(dump.at("nodes").size(), roles.size());
-  for (const Role& r : roles) {
-    SCOPED_TRACE(r.name);
-    if (!simtest::has_node(dump, r.name)) {
-      ADD_FAILURE() << "no node " << r.name;
-      continue;
-    }
-    const json& n = simtest::node(dump, r.name);
-    EXPECT_EQ(n.at(n.at("kind") == "label" ? "text" : "image"), r.shows);
-    EXPECT_TRUE(at_spot(dump, r.name, r.at));
-    EXPECT_EQ(n.at("z"), r.z);
-    EXPECT_EQ(n.at("visible"), r.visible);
-  }
-  std::vector<Role> drawn = roles;
-  std::stable_sort(drawn.begin(), drawn.end(), [](auto& l, auto& r) { return l.z < r.z; });
-  std::vector<std::string> expected, actual;
-  for (const Role& r : drawn) expected.push_back(r.name);
-  for (const auto& n : dump.at("nodes")) actual.push_back(n.at("name"));
-  EXPECT_EQ(actual, expected);
 }
 
 Script& solve_jigsaw(Script& s, int n, const std::vector<int>& order, Spot card) {

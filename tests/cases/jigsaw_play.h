@@ -10,23 +10,6 @@
 
 namespace casetest {
 
-// A node's bounding box in design units.
-struct Box {
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  double width() const { return x1 - x0; }
-  double height() const { return y1 - y0; }
-  Spot centre() const { return {(x0 + x1) / 2, (y0 + y1) / 2}; }
-  bool holds(Spot p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
-  // Boxes that share only an edge or a corner overlap.
-  bool overlaps(const Box& o) const { return !(x1 < o.x0 || o.x1 < x0 || y1 < o.y0 || o.y1 < y0); }
-  // The same box centred on `p`.
-  Box centred_on(Spot p) const {
-    return {p.x - width() / 2, p.y - height() / 2, p.x + width() / 2, p.y + height() / 2};
-  }
-};
-
-Box box_of(const json& dump, std::string_view name);
-
 // "loose_part_K" and "part_target_K", K = 1..5.
 std::string loose(int k);
 std::string target(int k);
@@ -59,20 +42,6 @@ Script& place_parts(Script& s, const json& layout, const std::vector<int>& order
 }  // namespace casetest
 
 namespace casetest {
-
-// One role as a jigsaw case's set-up leaves it: file or text, where it waits, z-order, and
-// whether it is shown.
-struct Role {
-  const char* name;
-  const char* shows;
-  Spot at;
-  int z;
-  bool visible = true;
-};
-
-// Checks every role of `roles`, in the order of creation, against the case's first dump: the
-// same nodes, each where the table says, drawn by z-order and then in that order.
-void expect_roles(const json& dump, const std::vector<Role>& roles);
 
 // Case n (15 or 20) reaches its jigsaw and has its parts placed in `order`, 1.5 s apart, the
 // script ends at the touch end that placed the last one.

@@ -87,13 +87,6 @@ class PhotoPath : public ::testing::Test {
 Play* PhotoPath::run = nullptr;
 
 // Every role of case 9 as set-up leaves it, in the order of creation.
-struct Role {
-  const char* name;
-  const char* shows;
-  Spot at;
-  int z;
-};
-
 constexpr Role kRoles[] = {
     {"bg_sprite", "level-9-bg.png", {512, 384}, 0},
     {"panel_sprite", "panel.png", {512, 50}, 0},
@@ -109,13 +102,13 @@ constexpr Role kRoles[] = {
     {"evidence_icon", "level-9-panel-evidence.png", {771, 40}, 0},
     {"new_evidence_badge", "new-evidence.png", {934, 176}, 0},
     {"hint_label", "2", {980, 40}, 5},
-    {"hint_button", "Icon-Small.png", {980, 37}, 0},
+    {"hint_button", "Icon-Small.png", {980, 37}, 0, false},
     {"suspects_backdrop", "suspects-bg.png", kPark, 0},
     {"evidence_panel", "level-9-evidence-panel.png", kPark, 0},
     {"criminal_card", "level-9-criminal.png", {-2500, 384}, 10},
     {"suspect_card", "level-9-suspect.png", {2500, 384}, 0},
     {"camera_sprite", "camera.png", {2500, 384}, 0},
-    {"camera_button", "Icon-Small.png", {2500, 384}, 0},
+    {"camera_button", "Icon-Small.png", {2500, 384}, 0, false},
     {"photo_sprite_1", "photo-1.png", {-2500, 384}, 0},
     {"photo_sprite_2", "photo-2.png", {2500, 384}, 0},
     {"photo_sprite_3", "photo-3.png", {2500, 384}, 0},
@@ -138,26 +131,14 @@ TEST_F(PhotoPath, SetUpPlacesTheThirtySixRolesInOrder) {
   EXPECT_EQ(d.at("scene"), "level_9");
   EXPECT_EQ(plays(d, "Finger_Cut_Sond.mp3"), 1);
   ASSERT_EQ(d.at("nodes").size(), std::size(kRoles));
+  // The touch areas hidden; drawn by z-order, then in the order of creation: the photos over
+  // the camera, the jail over the criminal's card.
+  expect_roles(d, kRoles);
   for (const Role& r : kRoles) {
     SCOPED_TRACE(r.name);
-    const json& n = node(d, r.name);
-    EXPECT_EQ(n.at(n.at("kind") == "label" ? "text" : "image"), r.shows);
-    EXPECT_TRUE(at_spot(d, r.name, r.at));
-    EXPECT_EQ(n.at("z"), r.z);
     const double scale = r.name == std::string("new_evidence_badge") ? 0 : 1;
-    EXPECT_EQ(n.at("scale"), json::array({scale, scale}));
-    const bool touch_area =
-        r.name == std::string("hint_button") || r.name == std::string("camera_button");
-    EXPECT_EQ(n.at("visible"), !touch_area);
+    EXPECT_EQ(node(d, r.name).at("scale"), json::array({scale, scale}));
   }
-  // Drawn by z-order, then in the order of creation: the photos over the camera, the jail
-  // over the criminal's card.
-  std::vector<Role> drawn(std::begin(kRoles), std::end(kRoles));
-  std::stable_sort(drawn.begin(), drawn.end(), [](auto& l, auto& r) { return l.z < r.z; });
-  std::vector<std::string> expected, actual;
-  for (const Role& r : drawn) expected.push_back(r.name);
-  for (const auto& n : d.at("nodes")) actual.push_back(n.at("name"));
-  EXPECT_EQ(actual, expected);
 }
 
 TEST_F(PhotoPath, SearchEndsInTheStandardSwitch) {

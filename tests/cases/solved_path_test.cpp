@@ -79,13 +79,6 @@ struct Moving {
 };
 
 // Every role of case 1 as set-up leaves it: its file or text, where it waits and its z-order.
-struct Role {
-  const char* name;
-  const char* shows;
-  Spot at;
-  int z;
-};
-
 constexpr Role kRoles[] = {
     {"bg_sprite", "level-1-bg.png", {512, 384}, 0},
     {"panel_sprite", "panel.png", {512, 50}, 0},
@@ -101,7 +94,7 @@ constexpr Role kRoles[] = {
     {"evidence_icon", "level-1-panel-evidence.png", {771, 40}, 0},
     {"new_evidence_badge", "new-evidence.png", {758, 386}, 0},
     {"hint_label", "2", {980, 40}, 5},
-    {"hint_button", "Icon-Small.png", {980, 37}, 0},
+    {"hint_button", "Icon-Small.png", {980, 37}, 0, false},
     {"suspects_backdrop", "suspects-bg.png", kPark, 0},
     {"evidence_panel", "level-1-evidence-panel.png", kPark, 0},
     {"criminal_card", "level-1-criminal.png", {-2500, 384}, 10},
@@ -124,25 +117,14 @@ constexpr Role kRoles[] = {
 
 TEST_F(SolvedPath, SetUpPlacesEveryRole) {
   const json& d = at("open");
-  EXPECT_EQ(d.at("nodes").size(), std::size(kRoles));
+  // The hint's touch area hidden; drawn by z-order, then in the order of adding: the
+  // backdrop covers the room once shown.
+  expect_roles(d, kRoles);
   for (const Role& r : kRoles) {
     SCOPED_TRACE(r.name);
-    const json& n = node(d, r.name);
-    const bool label = n.at("kind") == "label";
-    EXPECT_EQ(n.at(label ? "text" : "image"), r.shows);
-    EXPECT_TRUE(at_spot(d, r.name, r.at));
-    EXPECT_EQ(n.at("z"), r.z);
     const double scale = r.name == std::string("new_evidence_badge") ? 0 : 1;
-    EXPECT_EQ(n.at("scale"), json::array({scale, scale}));
-    EXPECT_EQ(n.at("visible"), r.name != std::string("hint_button"));
+    EXPECT_EQ(node(d, r.name).at("scale"), json::array({scale, scale}));
   }
-  // Drawn by z-order, then in the order of adding: the backdrop covers the room once shown.
-  std::vector<Role> drawn(std::begin(kRoles), std::end(kRoles));
-  std::stable_sort(drawn.begin(), drawn.end(), [](auto& l, auto& r) { return l.z < r.z; });
-  std::vector<std::string> expected, actual;
-  for (const Role& r : drawn) expected.push_back(r.name);
-  for (const auto& n : d.at("nodes")) actual.push_back(n.at("name"));
-  EXPECT_EQ(actual, expected);
 }
 
 TEST_F(SolvedPath, ClockLosesOneSecondPerSecond) {
