@@ -200,6 +200,12 @@ void PrintTo(const CardPicks& c, std::ostream* os) {
   *os << c.name;
 }
 
+::testing::AssertionResult second_tap_lands(const json& dump, const CardPicks& c) {
+  if (box_of(dump, c.other).holds(c.second)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "the second tap misses " << c.other << " at x " << simtest::node(dump, c.other).at("x");
+}
+
 void expect_roles(const json& dump, std::span<const Role> roles) {
   EXPECT_EQ(dump.at("nodes").size(), roles.size());
   for (const Role& r : roles) {

@@ -89,6 +89,9 @@ inline const CardPicks kCardPicks[] = {
     {"suspect_sliding_out", kLeftCard, 0.05, "suspect_card", {900, 384}, true},
     {"criminal_sliding_out", kRightCard, 0.05, "criminal_card", {50, 384}, false}};
 
+// Whether the second tap of the picks falls in the other card's box in that dump.
+::testing::AssertionResult second_tap_lands(const json& dump, const CardPicks& c);
+
 // A test's name for its card picks.
 inline std::string pick_name(const ::testing::TestParamInfo<CardPicks>& info) {
   return info.param.name;

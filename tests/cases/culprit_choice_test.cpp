@@ -77,11 +77,7 @@ TEST_P(OnePickPerCase, SecondCardTapIsIgnored) {
   const Play p = play(s);
 
   EXPECT_EQ(plays(p.at("first"), "touch.mp3"), 1);
-  const json& other = node(p.at("first"), c.other);
-  const auto& box = other.at("box");
-  ASSERT_TRUE(c.second.x >= box[0] && c.second.x <= box[2] && c.second.y >= box[1] &&
-              c.second.y <= box[3])
-      << "the second tap misses " << c.other << " at x " << other.at("x");
+  ASSERT_TRUE(second_tap_lands(p.at("first"), c));
   EXPECT_TRUE(effects(p.at("second")).empty());
   const json& verdict = p.at("10.3");
   const json& end = p.at("12.5");
