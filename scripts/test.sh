@@ -9,6 +9,9 @@ cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
 
+echo "== source format"
+git ls-files -z "*.cpp" "*.h" | xargs -0 clang-format --dry-run --Werror
+
 run_suite() {
   local dir=$1
   shift

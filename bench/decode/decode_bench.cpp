@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "assets/image.h"
-#include "engine/image_decode.h"
 #include "engine/backends/sdl/rgba_pixels.h"
+#include "engine/image_decode.h"
 
 namespace {
 

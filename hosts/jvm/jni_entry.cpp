@@ -2,11 +2,10 @@
 // class org.casebook.CasebookRenderer, each forwarding to the library's entry points.
 #include <jni.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <memory>
 
 #include "app/entry.h"
 #include "engine/asset_root.h"
