@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and opens the game in a desktop window.
-# Extra arguments go to the game (e.g. --size 1280 720, --assets DIR).
+# Installs what playing needs, builds the desktop game and its asset pack, and opens the game
+# in a window. Extra arguments go to the game (e.g. --size 1280 720, --assets DIR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/setup.sh >&2
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" >&2
-
-if [[ -x build/hosts/desktop/casebook ]]; then
-  exec build/hosts/desktop/casebook "$@"
+if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && -z ${SDL_VIDEODRIVER:-} ]]; then
+  cat >&2 << 'TEXT'
+play.sh: no display to open the game's window on (neither DISPLAY nor WAYLAND_DISPLAY is set).
+Run it in a desktop session, or inside a virtual X server with `xvfb-run -a ./scripts/play.sh`
+(package xvfb), or set SDL_VIDEODRIVER=offscreen to run it without showing anything.
+TEXT
+  exit 1
 fi
-# Without the desktop host: play a short demo through the headless simulator.
-exec build/hosts/sim/casebook-sim scripts/demo.sim
+
+./scripts/setup.sh --play >&2
+# Tests and benchmarks are left out of the configuration: their libraries may not be installed.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCASEBOOK_TESTS=OFF > /dev/null
+cmake --build build -j "$(nproc)" --target casebook casebook_assets_pack >&2
+
+if [[ ! -x build/hosts/desktop/casebook ]]; then
+  echo "play.sh: the desktop game was not built (it needs GL ES 2: package libgles-dev)" >&2
+  exit 1
+fi
+exec build/hosts/desktop/casebook "$@"

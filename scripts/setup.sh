@@ -1,18 +1,36 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds, tests and plays with.
+#   ./scripts/setup.sh          everything: the game, the tests, the fuzzers, the JVM host
+#   ./scripts/setup.sh --play   only what building and playing the desktop game needs
 # Quick when everything is already in place.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config git clang-format
+# The desktop game and its asset pack: compiler, CMake, SDL2 and its libraries, GL, the
+# fonts the pack draws with and the MP3 encoder its sounds are made with.
+play_packages=(
+  build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libgles-dev libegl-dev libgl-dev xvfb xauth
+  libgles-dev libegl-dev libgl-dev
   libstb-dev libpugixml-dev nlohmann-json3-dev zlib1g-dev
+  fonts-dejavu-core fonts-noto-color-emoji lame
+)
+# The tests, benchmarks, fuzzers, formatting check and the JVM host on top.
+test_packages=(
+  git clang-format xvfb xauth xdotool
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  fonts-dejavu-core fonts-noto-color-emoji lame xdotool
   openjdk-17-jdk-headless
 )
+
+packages=("${play_packages[@]}")
+case ${1:-} in
+  --play) ;;
+  "") packages+=("${test_packages[@]}") ;;
+  *)
+    echo "setup.sh: unknown option '$1' (--play or nothing)" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -15,7 +15,7 @@ git ls-files -z "*.cpp" "*.h" | xargs -0 clang-format --dry-run --Werror
 run_suite() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -DCASEBOOK_WERROR=ON "$@" >/dev/null
+  cmake -S . -B "$dir" -DCASEBOOK_WERROR=ON -DCASEBOOK_TESTS=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600)
 }

@@ -148,7 +148,14 @@ int main(int argc, char** argv) {
     std::fputs(desktop::usage(), stdout);
     return 0;
   }
-  if (!options.assets.empty()) engine::set_asset_root(options.assets);
+  if (!options.assets.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.assets, ec)) {
+      std::fprintf(stderr, "casebook: --assets: no folder '%s'\n", options.assets.c_str());
+      return 2;
+    }
+    engine::set_asset_root(options.assets);
+  }
   if (options.labels) engine::set_asset_root(CASEBOOK_LABELLED_ASSET_DIR);
 
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -69,5 +69,23 @@ TEST(DesktopGame, WithoutADisplayItSaysSoAndExitsWithStatusOne) {
   EXPECT_NE(out.find("casebook: cannot open a display"), std::string::npos) << out;
 }
 
+TEST(DesktopGame, RefusesAPackThatIsNotAFolderBeforeOpeningAWindow) {
+  for (const char* folder : {"/no/such/folder", "/etc/hostname"}) {
+    // With no display at all: the refusal comes before any attempt to open one.
+    const std::string command =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy '") +
+        CASEBOOK_DESKTOP_PATH "' --assets '" + folder + "' 2>&1";
+    FILE* p = popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+    const int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+    EXPECT_EQ(out, "casebook: --assets: no folder '" + std::string(folder) + "'\n");
+  }
+}
+
 }  // namespace
 }  // namespace desktop

@@ -1,5 +1,6 @@
 package org.casebook.jvmhost;
 
+import java.io.File;
 import java.util.Arrays;
 import org.casebook.CasebookRenderer;
 
@@ -10,7 +11,8 @@ import org.casebook.CasebookRenderer;
  * <p>Usage: Driver /absolute/path/libcasebook.so COMMAND...
  *
  * <pre>
- *   assets DIR           read the asset files from DIR (before the first surface)
+ *   assets DIR           read the asset files from DIR (before the first surface); a DIR that
+ *                        is not a folder ends the run with 2
  *   surface W H          the GL surface was created, W x H pixels
  *   tap X Y              one finger down and up at (X, Y) frame pixels, origin top left
  *   touch PHASE X Y      one touch set of one finger: began, moved, ended or cancelled
@@ -40,7 +42,11 @@ public final class Driver {
       String command = args[i++];
       switch (command) {
         case "assets" -> {
-          CasebookRenderer.setAssetRoot(stringArg(args, i));
+          String folder = stringArg(args, i);
+          if (!new File(folder).isDirectory()) {
+            usage("assets: no folder '" + folder + "'");
+          }
+          CasebookRenderer.setAssetRoot(folder);
           i += 1;
         }
         case "surface" -> {
