@@ -839,9 +839,14 @@ Image drawn_picture(const Entry& e, Painters& p) {
     }
     case Role::full_evidence:
       return jigsaw_drawn_evidence(e.case_number, p);
-    default:
-      return draw_picture(e, p.text);
+    case Role::particle_texture:  // drawn as in the labelled style
+    case Role::sound:
+    case Role::music:
+    case Role::font:
+    case Role::particles:  // not pictures
+      break;
   }
+  return draw_picture(e, p.text);
 }
 
 }  // namespace casebook::assets

@@ -72,9 +72,16 @@ Size role_size(Role role) {
       return {320, 300};
     case Role::particle_texture:
       return {32, 32};
-    default:
-      return {0, 0};
+    case Role::item:
+    case Role::jigsaw_part:
+    case Role::full_evidence:  // sized apart
+    case Role::sound:
+    case Role::music:
+    case Role::font:
+    case Role::particles:  // not pictures
+      break;
   }
+  return {0, 0};
 }
 
 // Collects entries, keeping the first entry of each file name.

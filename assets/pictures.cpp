@@ -80,9 +80,14 @@ Colour role_colour(const Entry& e) {
     case Role::jigsaw_part:
     case Role::full_evidence:
       return {245, 240, 225};
-    default:
-      return kWhite;
+    case Role::particle_texture:
+    case Role::sound:
+    case Role::music:
+    case Role::font:
+    case Role::particles:  // not pictures
+      break;
   }
+  return kWhite;
 }
 
 // Black text on light colours, white on dark ones.
@@ -362,9 +367,27 @@ Image draw_picture(const Entry& entry, TextPainter& text) {
     }
     case Role::full_evidence:
       return jigsaw_evidence(entry.case_number, text);
-    default:
-      return plain(entry, text, w, h, c);
+    case Role::item:
+    case Role::bar_icon:
+    case Role::badge:
+    case Role::hint_button:
+    case Role::evidence_panel:
+    case Role::match_panel:
+    case Role::scan_panel:
+    case Role::stamp:
+    case Role::arrest_button:
+    case Role::match_type:
+    case Role::banner:
+    case Role::level_button:
+    case Role::photo:
+    case Role::title_banner:  // a plain named box
+    case Role::sound:
+    case Role::music:
+    case Role::font:
+    case Role::particles:  // not pictures
+      break;
   }
+  return plain(entry, text, w, h, c);
 }
 
 }  // namespace casebook::assets
