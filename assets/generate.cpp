@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "assets/drawn.h"
+#include "assets/pack_drawn.h"
+#include "assets/pack_labelled.h"
 #include "assets/particles.h"
-#include "assets/pictures.h"
 #include "assets/sounds.h"
 #include "assets/text.h"
 
@@ -37,7 +37,7 @@ void write_sound(const Entry& e, const std::filesystem::path& dir,
 
 // The picture of `e` in `style`.
 Image picture_of(const Entry& e, Painters& painters, Style style) {
-  return style == Style::labels ? draw_picture(e, painters.text) : drawn_picture(e, painters);
+  return style == Style::labels ? labelled_picture(e, painters.text) : drawn_picture(e, painters);
 }
 
 // Writes entries taken one by one from a shared counter until none is left.

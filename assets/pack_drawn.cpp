@@ -1,12 +1,12 @@
-// The drawn pictures of every role but the rooms.
-#include "assets/drawn.h"
+// The drawn pack style: the pictures of every role but the rooms.
+#include "assets/pack_drawn.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 #include "assets/jigsaw_cut.h"
-#include "assets/pictures.h"
+#include "assets/pack_labelled.h"
 #include "cases/case_content.h"
 
 namespace casebook::assets {
@@ -832,21 +832,20 @@ Image drawn_picture(const Entry& e, Painters& p) {
       return title_banner(p, e.file, w, h);
     case Role::jigsaw_board:
       return board(w, h);
-    case Role::jigsaw_part: {
-      const JigsawContent& j = *case_content(e.case_number).jigsaw;
-      const int k = int(std::find(j.parts.begin(), j.parts.end(), e.file) - j.parts.begin());
-      return cut_part(jigsaw_drawn_evidence(e.case_number, p), e.case_number, k);
-    }
+    case Role::jigsaw_part:
+      return cut_part(jigsaw_drawn_evidence(e.case_number, p), e.case_number,
+                      part_index(e.case_number, e.file));
     case Role::full_evidence:
       return jigsaw_drawn_evidence(e.case_number, p);
-    case Role::particle_texture:  // drawn as in the labelled style
+    case Role::particle_texture:
+      return particle_texture(e);
     case Role::sound:
     case Role::music:
     case Role::font:
     case Role::particles:  // not pictures
       break;
   }
-  return draw_picture(e, p.text);
+  return labelled_picture(e, p.text);
 }
 
 }  // namespace casebook::assets

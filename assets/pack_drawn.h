@@ -1,8 +1,7 @@
-// The drawn placeholder pack: rooms strewn with things, people on cards, stamps and banners
-// with their words. Pictures keep the sizes of the manifest.
+// The drawn pack style: rooms strewn with things, people on cards, stamps and banners with
+// their words. Pictures keep the sizes of the manifest.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,18 +9,10 @@
 #include "assets/emoji.h"
 #include "assets/image.h"
 #include "assets/manifest.h"
-#include "assets/text.h"
+#include "assets/pack_common.h"
 #include "engine/geometry.h"
 
 namespace casebook::assets {
-
-// The painters one thread draws with.
-struct Painters {
-  TextPainter text;
-  EmojiPainter emoji;
-  Painters(const std::filesystem::path& font, const std::filesystem::path& emoji_font)
-      : text(font), emoji(emoji_font) {}
-};
 
 // A decoy thing of a room and its box in design space (origin bottom left).
 struct Decoy {

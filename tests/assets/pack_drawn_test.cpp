@@ -1,6 +1,6 @@
 // The drawn pack: rooms whose decoys leave every item findable, things that the colour font
 // draws, and suspect cards that look alike but for the person.
-#include "assets/drawn.h"
+#include "assets/pack_drawn.h"
 
 #include <gtest/gtest.h>
 

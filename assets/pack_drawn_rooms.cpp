@@ -1,9 +1,9 @@
-// Rooms: a back wall and a floor in perspective, furniture shapes, light and shade, and a
-// few dozen decoy things kept clear of the case's items.
+// The drawn pack style's rooms: a back wall and a floor in perspective, furniture shapes, light and
+// shade, and a few dozen decoy things kept clear of the case's items.
 #include <algorithm>
 #include <cmath>
 
-#include "assets/drawn.h"
+#include "assets/pack_drawn.h"
 #include "cases/case_content.h"
 
 namespace casebook::assets {

@@ -1,10 +1,12 @@
-// Placeholder pictures by role.
-#include "assets/pictures.h"
+// The labelled pack style: every picture a box by role, a simple shape that says what it
+// stands for, and its file name.
+#include "assets/pack_labelled.h"
 
 #include <cmath>
 #include <stdexcept>
 
 #include "assets/jigsaw_cut.h"
+#include "assets/pack_common.h"
 #include "cases/case_content.h"
 
 namespace casebook::assets {
@@ -245,34 +247,9 @@ Image bar(const Entry& e, TextPainter& text, int w, int h, Colour c) {
   return img;
 }
 
-// A particle texture: a soft white disc or a four-pointed star, no text.
-Image particle_texture(const Entry& e, int w, int h) {
-  Image img(w, h, kClear);
-  const float cx = w / 2.0f, cy = h / 2.0f, r = w / 2.0f;
-  const bool star = e.file == kStarTexture;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const float dx = std::fabs(x + 0.5f - cx) / r, dy = std::fabs(y + 0.5f - cy) / r;
-      float v = star ? std::max(0.0f, 1.0f - std::sqrt(dx * dy) * 4.0f - (dx + dy) * 0.35f)
-                     : std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
-      v = std::min(1.0f, v * 1.4f);
-      img.set(x, y, Colour{255, 255, 255, std::uint8_t(std::lround(v * 255))});
-    }
-  }
-  return img;
-}
-
-// The jigsaw case and part index of a part file; -1 when it is none.
-int part_index(const JigsawContent& j, const std::string& file) {
-  for (int k = 0; k < 5; ++k) {
-    if (j.parts[k] == file) return k;
-  }
-  return -1;
-}
-
 }  // namespace
 
-Image jigsaw_evidence(int case_number, TextPainter& text) {
+Image labelled_jigsaw_evidence(int case_number, TextPainter& text) {
   const JigsawCut& cut = jigsaw_cut(case_number);
   const JigsawContent& j = *case_content(case_number).jigsaw;
   const CellRect& e = cut.evidence;
@@ -302,33 +279,7 @@ Image jigsaw_evidence(int case_number, TextPainter& text) {
   return img;
 }
 
-Image cut_part(const Image& evidence, int case_number, int k) {
-  const JigsawCut& cut = jigsaw_cut(case_number);
-  const JigsawContent& j = *case_content(case_number).jigsaw;
-  const CellRect box = part_box(cut, k, j.targets[k]);
-  const CellRect& e = cut.evidence;
-  Image part(box.width(), box.height(), kClear);
-  for (int row = 0; row < part.height; ++row) {
-    for (int col = 0; col < part.width; ++col) {
-      const int x = box.x0 + col, y = box.y1 - 1 - row;
-      if (e.contains(x, y) && piece_owner(cut, x, y) == k) {
-        part.set(col, row, evidence.at(x - e.x0, e.y1 - 1 - y));
-      }
-    }
-  }
-  return part;
-}
-
-CameraLayout camera_layout(int w, int h) {
-  const PhotoContent& photo = *case_content(9).photo;
-  const float left = photo.camera_point.x - w / 2.0f, top = photo.camera_point.y + h / 2.0f;
-  const Entry* picture = find_entry(photo.photos[0]);
-  return {photo.photo_point.x - left,          top - photo.photo_point.y,
-          picture ? picture->size.width : 360, picture ? picture->size.height : 260,
-          photo.camera_button_point.x - left,  top - photo.camera_button_point.y};
-}
-
-Image draw_picture(const Entry& entry, TextPainter& text) {
+Image labelled_picture(const Entry& entry, TextPainter& text) {
   const int w = int(entry.size.width), h = int(entry.size.height);
   const Colour c = role_colour(entry);
   switch (entry.role) {
@@ -359,14 +310,12 @@ Image draw_picture(const Entry& entry, TextPainter& text) {
     case Role::bar:
       return bar(entry, text, w, h, c);
     case Role::particle_texture:
-      return particle_texture(entry, w, h);
-    case Role::jigsaw_part: {
-      const JigsawContent& j = *case_content(entry.case_number).jigsaw;
-      const Image evidence = jigsaw_evidence(entry.case_number, text);
-      return cut_part(evidence, entry.case_number, part_index(j, entry.file));
-    }
+      return particle_texture(entry);
+    case Role::jigsaw_part:
+      return cut_part(labelled_jigsaw_evidence(entry.case_number, text), entry.case_number,
+                      part_index(entry.case_number, entry.file));
     case Role::full_evidence:
-      return jigsaw_evidence(entry.case_number, text);
+      return labelled_jigsaw_evidence(entry.case_number, text);
     case Role::item:
     case Role::bar_icon:
     case Role::badge:
