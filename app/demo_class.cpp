@@ -1,9 +1,8 @@
-// The host bridge's operations: one static host method each, through the engine's JNI support or,
-// with no Java VM attached, through the host stand-in.
+// The host bridge's operations: one static host method each, through the engine's host calls
+// (into Java where a VM is attached, else to the host stand-in).
 #include "app/demo_class.h"
 
 #include "engine/host_stand_in.h"
-#include "engine/jni_support.h"
 
 namespace casebook {
 
@@ -17,7 +16,7 @@ namespace {
 constexpr const char* kVoidSignature = "()V";
 constexpr const char* kCheckAdLoadMethod = "getInt";
 constexpr const char* kCheckAdLoadSignature = "(Ljava/lang/String;Z)Z";
-[[maybe_unused]] constexpr const char* kVideoAdKey = "isRecievedVideoAd";  // JNI builds only
+constexpr const char* kVideoAdKey = "isRecievedVideoAd";
 
 // What a successful call does to DemoClass::isAdShowing.
 enum class Showing { shown, hidden, unchanged };
@@ -30,46 +29,13 @@ void apply(Showing effect) {
 
 // Calls the host's static void method `method` "()V"; false when it was not reached.
 bool call_void_method(const char* method) {
-#if defined(CASEBOOK_HAVE_JNI)
-  if (engine::jni::has_vm()) {
-    engine::jni::StaticMethod found;
-    if (!engine::jni::find_static_method(found, AppActivityClassName, method, kVoidSignature)) {
-      return false;
-    }
-    found.env->CallStaticVoidMethod(found.cls, found.id);
-    // A throw inside the host's method must not be left pending for the next JNI call.
-    engine::jni::clear_exception(found.env);
-    found.env->DeleteLocalRef(found.cls);
-    return true;
-  }
-#endif
-  return engine::call_host_stand_in(AppActivityClassName, method, kVoidSignature);
+  return engine::call_host({AppActivityClassName, method, kVoidSignature});
 }
 
 // Calls the host's "getInt" with the video-ad key and false, dropping its answer.
 bool call_check_ad_load() {
-#if defined(CASEBOOK_HAVE_JNI)
-  if (engine::jni::has_vm()) {
-    engine::jni::StaticMethod found;
-    if (!engine::jni::find_static_method(found, AppActivityClassName, kCheckAdLoadMethod,
-                                         kCheckAdLoadSignature)) {
-      return false;
-    }
-    jstring key = found.env->NewStringUTF(kVideoAdKey);
-    if (key == nullptr) {
-      engine::jni::clear_exception(found.env);
-      found.env->DeleteLocalRef(found.cls);
-      return false;
-    }
-    found.env->CallStaticBooleanMethod(found.cls, found.id, key, JNI_FALSE);
-    engine::jni::clear_exception(found.env);
-    found.env->DeleteLocalRef(key);
-    found.env->DeleteLocalRef(found.cls);
-    return true;
-  }
-#endif
-  return engine::call_host_stand_in(AppActivityClassName, kCheckAdLoadMethod,
-                                    kCheckAdLoadSignature);
+  return engine::call_host(
+      {AppActivityClassName, kCheckAdLoadMethod, kCheckAdLoadSignature, kVideoAdKey, false});
 }
 
 // One bridge operation: call `method`, then set the flag if the call was made.

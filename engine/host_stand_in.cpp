@@ -1,6 +1,7 @@
 // The stand-in that answers the host bridge's calls where no Java VM is attached.
 #include "engine/host_stand_in.h"
 
+#include <atomic>
 #include <utility>
 
 namespace engine {
@@ -12,6 +13,9 @@ HostStandIn& installed() {
   static HostStandIn stand_in;
   return stand_in;
 }
+
+// Set from the loading thread, read on the renderer thread.
+std::atomic<JavaRoute> g_java_route{nullptr};
 
 }  // namespace
 
@@ -27,6 +31,15 @@ bool call_host_stand_in(std::string_view class_path, std::string_view method,
   if (!stand_in) return false;
   stand_in(class_path, method, signature);
   return true;
+}
+
+void set_java_route(JavaRoute route) {
+  g_java_route.store(route);
+}
+
+bool call_host(const HostCall& call) {
+  if (JavaRoute route = g_java_route.load()) return route(call);
+  return call_host_stand_in(call.class_path, call.method, call.signature);
 }
 
 }  // namespace engine

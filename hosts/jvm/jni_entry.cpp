@@ -9,7 +9,7 @@
 
 #include "app/entry.h"
 #include "engine/asset_root.h"
-#include "engine/jni_support.h"
+#include "engine/backends/jni/jni_support.h"
 
 #if defined(CASEBOOK_JNI_BACKENDS)
 #include <EGL/egl.h>

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/backends/jni/jni_support.h"
 #include "engine/host_stand_in.h"
-#include "engine/jni_support.h"
 #include "tests/jvm/bridge_cases.h"
 #include "tests/jvm/embedded_vm.h"
 

@@ -1,19 +1,16 @@
-// The engine's JNI support: keeps the Java VM, hands out the calling thread's JNIEnv and looks up
-// static Java methods. Builds without a JDK: the JNI parts exist only under CASEBOOK_HAVE_JNI.
+// The engine's JNI support: keeps the Java VM, hands out the calling thread's JNIEnv, looks up
+// static Java methods, and routes the host bridge's calls into Java while a VM is kept.
 #pragma once
 
-#if defined(CASEBOOK_HAVE_JNI)
 #include <jni.h>
-#endif
 
 namespace engine::jni {
 
-// True once a Java VM has been handed over (always false in a build without JNI).
+// True once a Java VM has been handed over.
 bool has_vm();
 
-#if defined(CASEBOOK_HAVE_JNI)
-
-// Keeps the Java VM for the life of the process (called from JNI_OnLoad; null forgets it).
+// Keeps the Java VM for the life of the process (called from JNI_OnLoad; null forgets it);
+// while one is kept the host bridge's calls go to Java.
 void set_vm(JavaVM* vm);
 
 // The Java VM handed over, or null.
@@ -37,7 +34,5 @@ bool find_static_method(StaticMethod& out, const char* class_path, const char* n
 
 // Clears a Java exception left pending by a call into Java; returns true if there was one.
 bool clear_exception(JNIEnv* env);
-
-#endif
 
 }  // namespace engine::jni

@@ -1,9 +1,10 @@
-// The engine's JNI support: the process's Java VM and static-method lookup.
-#include "engine/jni_support.h"
-
-#if defined(CASEBOOK_HAVE_JNI)
+// The engine's JNI support: the process's Java VM, static-method lookup and the bridge's route.
+#include "engine/backends/jni/jni_support.h"
 
 #include <atomic>
+#include <cstring>
+
+#include "engine/host_stand_in.h"
 
 namespace engine::jni {
 
@@ -22,6 +23,8 @@ struct AttachedThread {
 
 thread_local AttachedThread t_attached;
 
+bool call_java(const HostCall& call);
+
 }  // namespace
 
 // True once a Java VM has been handed over.
@@ -32,6 +35,7 @@ bool has_vm() {
 // Keeps the Java VM for the life of the process.
 void set_vm(JavaVM* vm) {
   g_vm.store(vm);
+  set_java_route(vm ? call_java : nullptr);
 }
 
 // The Java VM handed over, or null.
@@ -83,17 +87,35 @@ bool find_static_method(StaticMethod& out, const char* class_path, const char* n
   return true;
 }
 
-}  // namespace engine::jni
+namespace {
 
-#else
+constexpr const char* kVoidSignature = "()V";
+constexpr const char* kTextFlagSignature = "(Ljava/lang/String;Z)Z";
 
-namespace engine::jni {
-
-// Without JNI there is never a VM.
-bool has_vm() {
-  return false;
+// The bridge's route into Java: the two signatures it calls; any other is not reached. A throw
+// inside the host's method is cleared, so it is never left pending for the next JNI call.
+bool call_java(const HostCall& call) {
+  const bool is_void = std::strcmp(call.signature, kVoidSignature) == 0;
+  if (!is_void && std::strcmp(call.signature, kTextFlagSignature) != 0) return false;
+  StaticMethod found;
+  if (!find_static_method(found, call.class_path, call.method, call.signature)) return false;
+  JNIEnv* env = found.env;
+  bool reached = true;
+  if (is_void) {
+    env->CallStaticVoidMethod(found.cls, found.id);
+    clear_exception(env);
+  } else if (jstring text = env->NewStringUTF(call.text)) {
+    env->CallStaticBooleanMethod(found.cls, found.id, text, call.flag ? JNI_TRUE : JNI_FALSE);
+    clear_exception(env);
+    env->DeleteLocalRef(text);
+  } else {
+    clear_exception(env);
+    reached = false;
+  }
+  env->DeleteLocalRef(found.cls);
+  return reached;
 }
 
-}  // namespace engine::jni
+}  // namespace
 
-#endif
+}  // namespace engine::jni

@@ -1,5 +1,5 @@
-# Finds a JDK for the JNI library and the JVM host: JAVA_HOME from the real path of javac, then
-# javac/jar and the JNI headers and libjvm. Sets CASEBOOK_JDK_FOUND.
+# Finds a JDK for the JNI support, the JNI library and the JVM host: JAVA_HOME from the real
+# path of javac, then javac/jar and the JNI headers and libjvm. Sets CASEBOOK_JDK_FOUND.
 option(CASEBOOK_WITH_JNI "Build the JNI library and the JVM host when a JDK is found" ON)
 
 set(CASEBOOK_JDK_FOUND FALSE)
