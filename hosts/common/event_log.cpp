@@ -1,4 +1,4 @@
-#include "hosts/sim/event_log.h"
+#include "hosts/common/event_log.h"
 
 #include <cmath>
 #include <string>
@@ -7,7 +7,7 @@
 #include "engine/host_stand_in.h"
 #include "engine/log.h"
 
-namespace sim {
+namespace hosts {
 
 double game_time() {
   return std::round(engine::Director::get().frames() / 60.0 * 1e6) / 1e6;
@@ -77,4 +77,4 @@ void EventLog::install(std::unique_ptr<engine::AudioEngine> play_through) {
   });
 }
 
-}  // namespace sim
+}  // namespace hosts

@@ -1,4 +1,4 @@
-// The sim's record of what the game did between two dumps: sounds, log lines, host calls
+// The hosts' record of what the game did between two dumps: sounds, log lines, host calls
 // and scene changes, each stamped with the game time.
 #pragma once
 
@@ -8,7 +8,7 @@
 
 #include "engine/backends/headless/recording_audio.h"
 
-namespace sim {
+namespace hosts {
 
 class EventLog {
  public:
@@ -29,4 +29,4 @@ class EventLog {
 // Game seconds: frames run times 1/60.
 double game_time();
 
-}  // namespace sim
+}  // namespace hosts

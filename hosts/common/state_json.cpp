@@ -1,4 +1,4 @@
-#include "hosts/sim/state_json.h"
+#include "hosts/common/state_json.h"
 
 #include <cmath>
 
@@ -7,9 +7,9 @@
 #include "engine/label.h"
 #include "engine/particle_system.h"
 #include "engine/sprite.h"
-#include "hosts/sim/event_log.h"
+#include "hosts/common/event_log.h"
 
-namespace sim {
+namespace hosts {
 namespace {
 
 // Rounds away float noise so dumps stay readable and stable.
@@ -59,4 +59,4 @@ nlohmann::json state_json(nlohmann::json events) {
           {"events", std::move(events)}};
 }
 
-}  // namespace sim
+}  // namespace hosts

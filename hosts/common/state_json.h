@@ -1,4 +1,4 @@
-// The sim's dump: the running screen's nodes, the progress flags and the recent events.
+// The dump every host gives: the running screen's nodes, the progress flags and the recent events.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -7,7 +7,7 @@ namespace engine {
 class Node;
 }
 
-namespace sim {
+namespace hosts {
 
 // One node as the dump shows it, positions in design units.
 nlohmann::json node_json(engine::Node& node);
@@ -15,4 +15,4 @@ nlohmann::json node_json(engine::Node& node);
 // The whole state; events are those taken from the log since the previous dump.
 nlohmann::json state_json(nlohmann::json events);
 
-}  // namespace sim
+}  // namespace hosts

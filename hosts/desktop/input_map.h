@@ -7,26 +7,11 @@
 
 #include <map>
 
+#include "hosts/common/host_command.h"
+
 namespace desktop {
 
-struct HostCommand {
-  enum class Kind {
-    none,
-    touch_began,
-    touch_moved,
-    touch_ended,
-    back,
-    pause,
-    resume,
-    quit,
-    screenshot,
-    resized,
-    recreate_context,
-  };
-  Kind kind = Kind::none;
-  int id = 0;          // touches: 0 for the mouse, 1 and up for fingers
-  float x = 0, y = 0;  // touches: frame pixels, origin top left
-};
+using HostCommand = hosts::HostCommand;
 
 class InputMap {
  public:

@@ -52,28 +52,10 @@ struct Host {
     casebook::surface_created(drawable_w, drawable_h);
   }
 
-  // Sends one command to the game.
+  // Sends one command to the game, or does what the host itself is asked.
   void apply(const desktop::HostCommand& c) {
-    const int id = c.id;
+    if (hosts::dispatch(c)) return;
     switch (c.kind) {
-      case Kind::touch_began:
-        casebook::touches_began(1, &id, &c.x, &c.y);
-        break;
-      case Kind::touch_moved:
-        casebook::touches_moved(1, &id, &c.x, &c.y);
-        break;
-      case Kind::touch_ended:
-        casebook::touches_ended(1, &id, &c.x, &c.y);
-        break;
-      case Kind::back:
-        casebook::back_key();
-        break;
-      case Kind::pause:
-        casebook::pause();
-        break;
-      case Kind::resume:
-        casebook::resume();
-        break;
       case Kind::quit:
         quit = true;
         break;
@@ -86,7 +68,7 @@ struct Host {
       case Kind::recreate_context:
         recreate_context();
         break;
-      case Kind::none:
+      default:
         break;
     }
   }

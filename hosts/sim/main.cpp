@@ -10,10 +10,11 @@
 #include "app/progress.h"
 #include "engine/asset_root.h"
 #include "engine/director.h"
-#include "hosts/sim/event_log.h"
+#include "hosts/common/event_log.h"
+#include "hosts/common/frame_loop.h"
+#include "hosts/common/state_json.h"
 #include "hosts/sim/script.h"
 #include "hosts/sim/shot.h"
-#include "hosts/sim/state_json.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void touch(void (*phase)(int, const int[], const float[], const float[]), double
 }
 
 // Runs one command (from script line `number`); returns false to stop with status 2.
-bool run(const sim::Command& c, int number, sim::EventLog& events) {
+bool run(const sim::Command& c, int number, hosts::EventLog& events) {
   const auto& n = c.numbers;
   if (c.name == "tap") {
     touch(casebook::touches_began, n[0], n[1]);
@@ -102,11 +103,7 @@ bool run(const sim::Command& c, int number, sim::EventLog& events) {
   } else if (c.name == "up") {
     touch(casebook::touches_ended, n[0], n[1]);
   } else if (c.name == "wait") {
-    const long frames = std::lround(n[0] * 60);
-    for (long i = 0; i < frames && !casebook::has_ended(); ++i) {
-      if (!engine::Director::get().animating()) break;
-      casebook::frame_with_delta(1.0 / 60);
-    }
+    hosts::run_fixed_steps(n[0]);
   } else if (c.name == "back") {
     casebook::back_key();
   } else if (c.name == "pause") {
@@ -120,7 +117,7 @@ bool run(const sim::Command& c, int number, sim::EventLog& events) {
   } else if (c.name == "flag") {
     casebook::progress_flag(static_cast<int>(n[0])) = static_cast<int>(n[1]);
   } else if (c.name == "dump") {
-    std::cout << sim::state_json(events.take()).dump() << "\n" << std::flush;
+    std::cout << hosts::state_json(events.take()).dump() << "\n" << std::flush;
   } else if (c.name == "shot") {
     std::string error;
     if (!sim::write_shot(c.text, error)) {
@@ -150,7 +147,7 @@ int main(int argc, char** argv) {
   }
   if (!options.assets.empty()) engine::set_asset_root(options.assets);
 
-  sim::EventLog events;
+  hosts::EventLog events;
   events.install();
   std::string ignored;
   sim::prepare_shots(options.width, options.height, ignored);

@@ -9,23 +9,11 @@
 #include <map>
 #include <string_view>
 
+#include "hosts/common/host_command.h"
+
 namespace web {
 
-struct HostCommand {
-  enum class Kind {
-    none,
-    touch_began,
-    touch_moved,
-    touch_ended,
-    touch_cancelled,
-    back,
-    pause,
-    resume,
-  };
-  Kind kind = Kind::none;
-  int id = 0;          // touches: 0 for the mouse, 1 and up for fingers
-  float x = 0, y = 0;  // touches: canvas pixels, origin top left
-};
+using HostCommand = hosts::HostCommand;
 
 class InputMap {
  public:

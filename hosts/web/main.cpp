@@ -18,8 +18,9 @@
 #include "engine/backends/web/web_audio.h"
 #include "engine/director.h"
 #include "engine/log.h"
-#include "hosts/sim/event_log.h"
-#include "hosts/sim/state_json.h"
+#include "hosts/common/event_log.h"
+#include "hosts/common/frame_loop.h"
+#include "hosts/common/state_json.h"
 #include "hosts/web/input_map.h"
 
 // clang-format off
@@ -54,7 +55,7 @@ struct Host {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   std::unique_ptr<engine::Gles2Renderer> renderer;
   web::InputMap input;
-  sim::EventLog events;
+  hosts::EventLog events;
   int width = 0, height = 0;  // the drawing buffer, in pixels
   double left = 0, top = 0;   // the canvas on the page, CSS pixels
   double last_time_ms = -1;
@@ -81,34 +82,7 @@ struct Host {
     emscripten_set_canvas_element_size(kCanvas, w, h);
   }
 
-  void apply(const web::HostCommand& c) {
-    const int id = c.id;
-    switch (c.kind) {
-      case Kind::touch_began:
-        casebook::touches_began(1, &id, &c.x, &c.y);
-        break;
-      case Kind::touch_moved:
-        casebook::touches_moved(1, &id, &c.x, &c.y);
-        break;
-      case Kind::touch_ended:
-        casebook::touches_ended(1, &id, &c.x, &c.y);
-        break;
-      case Kind::touch_cancelled:
-        casebook::touches_cancelled(1, &id, &c.x, &c.y);
-        break;
-      case Kind::back:
-        casebook::back_key();
-        break;
-      case Kind::pause:
-        casebook::pause();
-        break;
-      case Kind::resume:
-        casebook::resume();
-        break;
-      case Kind::none:
-        break;
-    }
-  }
+  void apply(const web::HostCommand& c) { hosts::dispatch(c); }
 
   // One frame of the game, timed.
   void run_frame(double seconds) {
@@ -220,7 +194,7 @@ extern "C" {
 // The sim's dump of the running screen, as one JSON text.
 EMSCRIPTEN_KEEPALIVE const char* casebook_web_dump() {
   static std::string text;
-  nlohmann::json state = sim::state_json(g_host->events.take());
+  nlohmann::json state = hosts::state_json(g_host->events.take());
   state["time"] = std::round(engine::Director::get().total_time() * 1e6) / 1e6;
   text = state.dump();
   return text.c_str();
@@ -233,11 +207,7 @@ EMSCRIPTEN_KEEPALIVE void casebook_web_hold(int held) {
 
 // Steps the game by frames of exactly 1/60 s, as the sim's `wait` does, and draws the last.
 EMSCRIPTEN_KEEPALIVE void casebook_web_advance(double seconds) {
-  const long frames = std::lround(seconds * 60);
-  for (long i = 0; i < frames && !casebook::has_ended(); ++i) {
-    if (!engine::Director::get().animating()) break;
-    g_host->run_frame(1.0 / 60);
-  }
+  hosts::run_fixed_steps(seconds, [](double step) { g_host->run_frame(step); });
 }
 
 // Sets a case's progress flag, as the sim's `flag` does.

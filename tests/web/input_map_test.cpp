@@ -12,7 +12,6 @@
 namespace {
 
 using WebKind = web::HostCommand::Kind;
-using DeskKind = desktop::HostCommand::Kind;
 using MousePhase = web::InputMap::MousePhase;
 using TouchPhase = web::InputMap::TouchPhase;
 
@@ -83,20 +82,6 @@ std::string kind_name(WebKind k) {
     case WebKind::touch_ended:
       return "ended";
     case WebKind::none:
-      return "none";
-    default:
-      return "other";
-  }
-}
-std::string kind_name(DeskKind k) {
-  switch (k) {
-    case DeskKind::touch_began:
-      return "began";
-    case DeskKind::touch_moved:
-      return "moved";
-    case DeskKind::touch_ended:
-      return "ended";
-    case DeskKind::none:
       return "none";
     default:
       return "other";
