@@ -6,8 +6,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <optional>
 #include <pugixml.hpp>
@@ -17,10 +15,11 @@
 
 #include "assets/check.h"
 #include "assets/manifest.h"
-#include "assets/mp3_frames.h"
 #include "assets/particles.h"
 #include "engine/image_decode.h"
+#include "engine/pack_file.h"
 #include "engine/particle_definition.h"
+#include "engine/sound_file.h"
 
 namespace casebook::assets {
 namespace {
@@ -28,25 +27,25 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-// The bytes of a regular file, or nothing when it is absent or not a regular file.
-std::optional<Bytes> read_regular(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// The bytes of a pack file read as the game reads it (a regular file inside the pack, at most
+// `cap` bytes); nothing, with `why` saying why, otherwise.
+std::optional<Bytes> read_regular(const fs::path& dir, const std::string& name, std::size_t cap,
+                                  std::string& why) {
+  Bytes bytes;
+  if (!engine::read_pack_file(dir.string(), name, cap, bytes, &why)) return std::nullopt;
+  return bytes;
 }
 
-// True when the bytes open as a font that has Latin letters.
-bool opens_as_font(const Bytes& bytes) {
-  if (TTF_WasInit() == 0 && TTF_Init() != 0) return false;
+// Why the bytes do not open as a font the game takes (one that has Latin letters); empty when
+// they do.
+std::string font_refusal(const Bytes& bytes) {
+  if (TTF_WasInit() == 0 && TTF_Init() != 0) return engine::kFontDoesNotOpen;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  if (rw == nullptr) return false;
-  TTF_Font* font = TTF_OpenFontRW(rw, 1, 20);
-  if (font == nullptr) return false;
-  const bool has_letters = TTF_GlyphIsProvided(font, 'A') != 0;
+  TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, 20) : nullptr;
+  if (font == nullptr) return engine::kFontDoesNotOpen;
+  const bool has_letters = TTF_GlyphIsProvided32(font, 'A') != 0;
   TTF_CloseFont(font);
-  return has_letters;
+  return has_letters ? std::string() : engine::kFontLacksLetters;
 }
 
 // A file name with no directory part, safe to join to the pack directory.
@@ -89,10 +88,10 @@ void check_particles(const fs::path& dir, const std::string& file, const Bytes& 
   } else if (!texture.empty() && !plain_file_name(texture)) {
     out.push_back({file, "textureFileName \"" + texture + "\" is not a plain file name"});
   } else if (!texture.empty()) {
-    const auto tex = read_regular(dir / texture);
+    const auto tex = read_regular(dir, texture, engine::kMaxImageFileBytes, why);
     int w = 0, h = 0;
     if (!tex) {
-      out.push_back({file, "particle texture " + texture + " is missing"});
+      out.push_back({file, "particle texture " + texture + " cannot be used: " + why});
     } else if (!engine::decode_png(tex->data(), tex->size(), w, h,
                                    static_cast<std::vector<std::uint8_t>*>(nullptr), &why)) {
       out.push_back({file, "particle texture " + texture + " cannot be used: " + why});
@@ -133,31 +132,37 @@ struct EntryResult {
 // Checks one manifest entry's file.
 EntryResult check_entry(const fs::path& dir, const Entry& e) {
   EntryResult r;
-  const auto bytes = read_regular(dir / e.file);
+  std::string why;
+  if (e.kind == Kind::sound || e.kind == Kind::music) {
+    std::string head;
+    const auto use = e.kind == Kind::sound ? engine::SoundUse::effect : engine::SoundUse::music;
+    if (!engine::read_sound_file(dir.string(), e.file, use, head, &why)) {
+      r.shortfalls.push_back(
+          {e.file, why == "missing" ? "missing (" + std::string(kind_name(e.kind)) + ")" : why});
+    }
+    return r;
+  }
+  const std::size_t cap = e.kind == Kind::picture ? engine::kMaxImageFileBytes
+                          : e.kind == Kind::font  ? engine::kMaxFontFileBytes
+                                                  : engine::kMaxParticleFileBytes;
+  const auto bytes = read_regular(dir, e.file, cap, why);
   if (!bytes) {
-    std::error_code ec;
-    const bool there = fs::exists(dir / e.file, ec);
-    r.shortfalls.push_back({e.file, there ? "not a regular file that can be read"
-                                          : "missing (" + std::string(kind_name(e.kind)) + ")"});
+    r.shortfalls.push_back(
+        {e.file, why == "missing" ? "missing (" + std::string(kind_name(e.kind)) + ")" : why});
     return r;
   }
   switch (e.kind) {
     case Kind::picture: {
-      std::string why;
       r.picture = decode_png(*bytes, keeps_pixels(e.role), &why);
       if (!r.picture) r.shortfalls.push_back({e.file, "not a PNG picture that decodes: " + why});
       break;
     }
     case Kind::sound:
     case Kind::music:
-      if (count_mp3_frames(*bytes) < 2) {
-        r.shortfalls.push_back({e.file, "not an MP3: no run of valid audio frames"});
-      }
       break;
     case Kind::font:
-      if (!opens_as_font(*bytes)) {
-        r.shortfalls.push_back({e.file, "not a TrueType font that opens"});
-      }
+      if (const std::string refusal = font_refusal(*bytes); !refusal.empty())
+        r.shortfalls.push_back({e.file, refusal});
       break;
     case Kind::particles:
       check_particles(dir, e.file, *bytes, r.shortfalls);

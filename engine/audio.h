@@ -2,7 +2,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
+
+#include "engine/sound_file.h"
 
 namespace engine {
 
@@ -22,5 +25,13 @@ class AudioEngine {
 // The audio engine in use (a silent one until a host installs another).
 AudioEngine& audio();
 void set_audio_engine(std::unique_ptr<AudioEngine> engine);
+
+// Every backend's check of a pack's sound file before it plays it: read and checked as
+// read_sound_file does, the verdict kept by file, and one warning the first time a file is
+// refused. `bytes` (when given) gets what was read; without it a kept verdict is reused.
+bool check_pack_sound(const std::string& file, SoundUse use, std::string* bytes = nullptr,
+                      std::string* why = nullptr);
+// Forgets the kept verdicts (tests, a new asset root).
+void forget_sound_checks();
 
 }  // namespace engine

@@ -2,9 +2,11 @@
 // platform's text backend implements it; the engine's font table (font.h) caches the faces.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/font.h"
 #include "engine/geometry.h"
@@ -18,10 +20,15 @@ class FontFace {
   virtual Size measure(std::string_view text) = 0;
   // The line as white text with alpha, exactly measure(text) in size; empty for empty text.
   virtual TextImage render(std::string_view text) = 0;
+  // True when the font maps that character to a glyph of its own.
+  virtual bool has_glyph(char32_t c) = 0;
 };
 
-// Opens the font file at that point size; null when it cannot be read. Defined by the text
-// backend the platform builds with.
-std::unique_ptr<FontFace> open_font_face(const std::string& path, int size);
+// A font file's bytes, shared by its faces at every size.
+using FontBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+// Opens the font at that point size; null when it is not a font the backend can use. Defined
+// by the text backend the platform builds with.
+std::unique_ptr<FontFace> open_font_face(FontBytes bytes, int size);
 
 }  // namespace engine

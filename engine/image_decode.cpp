@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/pack_file.h"
+
 namespace {
 
 // Every allocation the decoder makes is held to a bound set from the image's header, so a
@@ -124,7 +126,8 @@ stbi_uc* decode_rgba(const std::uint8_t* data, std::size_t size, int& width, int
   allocation_limit = 0;
   if (!decoded) {
     const char* reason = stbi_failure_reason();
-    fail(error, std::string("a PNG that does not decode (") + (reason ? reason : "corrupt") + ")");
+    fail(error, std::string("a PNG that does not decode (") +
+                    (reason && *reason ? reason : "corrupt") + ")");
     return nullptr;
   }
   width = w;
@@ -134,28 +137,6 @@ stbi_uc* decode_rgba(const std::uint8_t* data, std::size_t size, int& width, int
 
 std::size_t rgba_bytes(int width, int height) {
   return std::size_t(width) * std::size_t(height) * 4;
-}
-
-// Reads a whole file of at most kMaxImageFileBytes; false, with error saying why, otherwise.
-bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error) {
-  if (path.empty()) return fail(error, "missing");
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return fail(error, "missing or unreadable");
-  std::uint8_t buffer[65536];
-  bool too_large = false;
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) {
-    if (bytes.size() + n > kMaxImageFileBytes) {
-      too_large = true;
-      break;
-    }
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  }
-  const bool read_error = std::ferror(f) != 0;
-  std::fclose(f);
-  if (too_large)
-    return fail(error, "a file over " + std::to_string(kMaxImageFileBytes >> 20) + " MB");
-  if (read_error) return fail(error, "unreadable");
-  return true;
 }
 
 }  // namespace
@@ -184,14 +165,14 @@ bool decode_png(const std::uint8_t* data, std::size_t size, int& width, int& hei
 bool decode_image(const std::string& path, int& width, int& height,
                   std::vector<std::uint8_t>* pixels, std::string* error) {
   std::vector<std::uint8_t> bytes;
-  return read_file(path, bytes, error) &&
+  return read_capped_file(path, kMaxImageFileBytes, bytes, error) &&
          decode_png(bytes.data(), bytes.size(), width, height, pixels, error);
 }
 
 bool decode_image(const std::string& path, int& width, int& height, PixelBuffer* pixels,
                   std::string* error) {
   std::vector<std::uint8_t> bytes;
-  return read_file(path, bytes, error) &&
+  return read_capped_file(path, kMaxImageFileBytes, bytes, error) &&
          decode_png(bytes.data(), bytes.size(), width, height, pixels, error);
 }
 

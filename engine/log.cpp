@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/safe_text.h"
+
 namespace engine {
 namespace {
 std::function<void(std::string_view)>& sink() {
@@ -22,6 +24,8 @@ void log(const char* format, ...) {
   std::string line(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
   if (n > 0) std::vsnprintf(line.data(), line.size() + 1, format, args);
   va_end(args);
+  // Whatever a line quotes from a pack stays one line of valid text.
+  line = safe_text(line);
   if (sink()) {
     sink()(line);
   } else {

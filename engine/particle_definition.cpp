@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "engine/image_decode.h"
+#include "engine/pack_file.h"
+#include "engine/safe_text.h"
 
 namespace engine {
 namespace {
@@ -122,8 +124,7 @@ bool parse_particle_definition(const char* data, std::size_t size, ParticleDefin
     const double v = std::strtod(text, &end);
     while (end && std::isspace(static_cast<unsigned char>(*end))) ++end;
     if (end == text || *end != '\0') {
-      if (why.empty())
-        why = std::string(key) + " \"" + std::string(text).substr(0, 40) + "\" is not a number";
+      if (why.empty()) why = std::string(key) + " " + quoted(text, 40) + " is not a number";
       return fallback;
     }
     if (!std::isfinite(v)) {
@@ -203,27 +204,12 @@ bool parse_particle_definition(const char* data, std::size_t size, ParticleDefin
   return true;
 }
 
-bool read_particle_definition(const std::string& path, ParticleDefinition& out,
-                              std::string* error) {
-  if (path.empty()) return fail(error, "missing");
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return fail(error, "missing or unreadable");
-  std::string bytes;
-  char buffer[65536];
-  bool too_large = false;
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
-    if (bytes.size() + n > kMaxParticleFileBytes) {
-      too_large = true;
-      break;
-    }
-    bytes.append(buffer, n);
-  }
-  const bool read_error = std::ferror(file) != 0;
-  std::fclose(file);
-  if (too_large)
-    return fail(error, "a file over " + std::to_string(kMaxParticleFileBytes >> 20) + " MB");
-  if (read_error) return fail(error, "unreadable");
-  return parse_particle_definition(bytes.data(), bytes.size(), out, error);
+bool read_particle_definition(const std::string& folder, std::string_view name,
+                              ParticleDefinition& out, std::string* error) {
+  std::vector<std::uint8_t> bytes;
+  if (!read_pack_file(folder, name, kMaxParticleFileBytes, bytes, error)) return false;
+  return parse_particle_definition(reinterpret_cast<const char*>(bytes.data()), bytes.size(), out,
+                                   error);
 }
 
 bool decode_embedded_image(const std::string& data, int& width, int& height,

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -47,10 +48,10 @@ struct ParticleDefinition {
 bool parse_particle_definition(const char* data, std::size_t size, ParticleDefinition& out,
                                std::string* error = nullptr);
 
-// Reads a definition file as parse_particle_definition does; files over kMaxParticleFileBytes
-// are refused.
-bool read_particle_definition(const std::string& path, ParticleDefinition& out,
-                              std::string* error = nullptr);
+// Reads the definition file `name` of the pack in `folder` (as read_pack_file does, at most
+// kMaxParticleFileBytes) and parses it as parse_particle_definition does.
+bool read_particle_definition(const std::string& folder, std::string_view name,
+                              ParticleDefinition& out, std::string* error = nullptr);
 
 // Decodes embedded image data (base64, then gzip or zlib when compressed, then PNG) to RGBA8;
 // false, with `error` saying why, when the data is not base64, does not inflate within

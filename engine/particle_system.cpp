@@ -174,11 +174,17 @@ void ParticleSystem::load(std::string_view file) {
   const auto refused = refused_files().find(file_);
   if (refused != refused_files().end() && refused->second) return;
   std::string why;
-  if (!read_particle_definition(asset_path(file), def_, &why)) {
+  if (!read_particle_definition(asset_root(), file_, def_, &why)) {
     def_ = ParticleDefinition{};
     refused_files()[file_] = true;
     log("warning: cannot load particles \"%s\": %s", file_.c_str(), why.c_str());
     return;
+  }
+  if (def_.texture_file.empty() && def_.texture_data.empty() && refused == refused_files().end()) {
+    refused_files()[file_] = false;
+    log("warning: cannot load the image in particles \"%s\": names no textureFileName and "
+        "embeds no textureImageData",
+        file_.c_str());
   }
   if (!def_.texture_file.empty()) texture_ = TextureCache::get().load(def_.texture_file);
   if (!texture_ && !def_.texture_data.empty() && refused == refused_files().end()) {

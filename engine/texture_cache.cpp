@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/asset_root.h"
+#include "engine/image_decode.h"
 #include "engine/log.h"
+#include "engine/pack_file.h"
 
 namespace engine {
 
@@ -16,7 +18,10 @@ bool TextureCache::decode(Texture& t, std::string* error) {
   PixelBuffer pixels;  // the decoder's own buffer: no copy
   int w = 0, h = 0;
   ++decodes_;
-  if (!decode_image(asset_path(t.file), w, h, &pixels, error)) return false;
+  std::vector<std::uint8_t> bytes;
+  if (!read_pack_file(asset_root(), t.file, kMaxImageFileBytes, bytes, error) ||
+      !decode_png(bytes.data(), bytes.size(), w, h, &pixels, error))
+    return false;
   t.width = w;
   t.height = h;
   if (keep_pixels_) t.pixels = std::move(pixels);
@@ -98,8 +103,12 @@ void TextureCache::reload_all() {
   ++reloads_;
   // Unused images would need decoding now for a surface that may never show them.
   trim_to(0);
-  for (auto& [name, e] : textures_)
-    if (auto t = e.texture.lock()) decode(*t);
+  std::string error;
+  for (auto& [name, e] : textures_) {
+    auto t = e.texture.lock();
+    if (t && !decode(*t, &error))
+      log("warning: cannot load image \"%s\" for the new surface: %s", name.c_str(), error.c_str());
+  }
 }
 
 std::size_t TextureCache::live_count() const {

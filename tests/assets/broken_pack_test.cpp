@@ -155,7 +155,7 @@ const Breakage kBreakages[] = {
      },
      "sine_star.plist", "is not a plain file name"},
     {"plist_texture_missing", [](const fs::path& d) { fs::remove(d / "particle-burst.png"); },
-     "objfind3.plist", "particle texture particle-burst.png is missing"},
+     "objfind3.plist", "particle texture particle-burst.png cannot be used: missing"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Check, BrokenPack, ::testing::ValuesIn(kBreakages),

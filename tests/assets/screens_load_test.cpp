@@ -32,14 +32,17 @@ std::vector<nlohmann::json> play(const fs::path& assets, const std::string& scri
   return dumps;
 }
 
-// The files named by the engine's "cannot load" warnings among `events`.
-Names unloadable(const nlohmann::json& events) {
-  static const std::regex warning(R"re(warning: cannot load \w+ "([^"]*)"(: .*)?)re");
+// The files named by the engine's "cannot load" warnings among `events` (only those of
+// pictures and fonts with `sounds` false).
+Names unloadable(const nlohmann::json& events, bool sounds = true) {
+  static const std::regex warning(R"re(warning: cannot load (\w+) "([^"]*)"(: .*)?)re");
   Names files;
   for (const auto& e : events) {
     std::smatch m;
     const std::string text = e.value("text", "");
-    if (e["kind"] == "log" && std::regex_match(text, m, warning)) files.insert(m[1]);
+    if (e["kind"] == "log" && std::regex_match(text, m, warning) &&
+        (sounds || (m[1] != "sound" && m[1] != "music")))
+      files.insert(m[2]);
   }
   return files;
 }
@@ -66,7 +69,8 @@ Names not_listed_as(const Names& files, std::initializer_list<Kind> kinds) {
 
 // Opening case K from its card on a pack that holds only the pictures the way there needs:
 // every other picture and the font warn as the case's set-up asks for them, so the warnings
-// list what the set-up loads. One run per case, since each file warns once per process.
+// list what the set-up loads (the sounds, absent too, warn as they play). One run per case, since
+// each file warns once per process.
 TEST(ScreensLoad, EachCaseSetUpLoadsThePicturesAndFontItsRowLists) {
   const fs::path pack = testing::fresh_dir("way_in_only");
   std::vector<std::string> kept{"Play.png", "next.png"};
@@ -83,10 +87,10 @@ TEST(ScreensLoad, EachCaseSetUpLoadsThePicturesAndFontItsRowLists) {
     ASSERT_EQ(dumps.size(), 2u) << "case " << k;
     const nlohmann::json& opened = dumps[1];
     ASSERT_EQ(opened["scene"], "level_" + std::to_string(k));
-    EXPECT_EQ(not_listed_as(unloadable(dumps[0]["events"]), {Kind::picture}), Names{})
+    EXPECT_EQ(not_listed_as(unloadable(dumps[0]["events"], false), {Kind::picture}), Names{})
         << "title and case select pictures missing from the manifest";
 
-    const Names loaded = unloadable(opened["events"]);
+    const Names loaded = unloadable(opened["events"], false);
     EXPECT_EQ(not_listed_as(loaded, {Kind::picture, Kind::font}), Names{}) << "case " << k;
     if (opened["nodes"].empty()) continue;  // not built yet: a screen with nothing on it
     EXPECT_EQ(loaded, of_kind(case_files(k), {Kind::picture, Kind::font})) << "case " << k;

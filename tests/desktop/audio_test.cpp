@@ -66,6 +66,7 @@ TEST_F(AudioTest, MusicAndEffectsPlayPauseAndResume) {
   audio.play_background_music("music.wav", true);
   audio.set_background_music_volume(0.6f);
   audio.play_effect("blip.wav");
+  audio.finish_loading();
   // Straight after start-up: a pause must not be lost to SDL_mixer's tick-count flag.
   audio.pause_background_music();
   audio.pause_all_effects();
@@ -91,8 +92,8 @@ TEST_F(AudioTest, MissingFilesWarnOnceAndPlayNothing) {
   EXPECT_EQ(Mix_Playing(-1), 0);
   EXPECT_EQ(Mix_PlayingMusic(), 0);
   ASSERT_EQ(log_.size(), 2u);
-  EXPECT_EQ(log_[0], "warning: cannot load sound \"gone.mp3\"");
-  EXPECT_EQ(log_[1], "warning: cannot load music \"gone-too.mp3\"");
+  EXPECT_EQ(log_[0], "warning: cannot load sound \"gone.mp3\": missing");
+  EXPECT_EQ(log_[1], "warning: cannot load music \"gone-too.mp3\": missing");
 }
 
 TEST_F(AudioTest, WithoutASoundDeviceEveryCallIsSilent) {

@@ -276,7 +276,7 @@ TEST(PngFile, DecodeImageReadsTheFileAndSaysWhyItCannot) {
   EXPECT_FALSE(engine::decode_image(dir + "/absent.png", w, h, &pixels, &error));
   EXPECT_NE(error.find("missing"), std::string::npos) << error;
   EXPECT_FALSE(engine::decode_image(dir, w, h, &pixels, &error)) << "a folder";
-  EXPECT_NE(error.find("unreadable"), std::string::npos) << error;
+  EXPECT_EQ(error, "not a regular file");
 }
 
 }  // namespace

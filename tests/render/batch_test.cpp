@@ -60,8 +60,9 @@ class BatchTest : public GlTest {
 
 TEST_F(BatchTest, DrawCallsAreRunsOfEqualTextureAndBlend) {
   // The font lives elsewhere; labels find it through a link in the asset folder.
-  std::filesystem::create_symlink(font_folder() + "/DejaVuSans-Bold.ttf",
-                                  folder_ + "/DejaVuSans-Bold.ttf");
+  std::filesystem::copy_file(font_folder() + "/DejaVuSans-Bold.ttf",
+                             folder_ + "/DejaVuSans-Bold.ttf",
+                             std::filesystem::copy_options::overwrite_existing);
   struct Case {
     const char* recipe;
     std::size_t draw_calls;

@@ -30,8 +30,9 @@ TEST_F(RecoveryTest, ANewSurfaceDrawsTheSameFrame) {
   write_png(folder_ + "/stripes.png", 32, 32,
             [](int x, int) { return x < 16 ? 0xff8000ffu : 0x2040ffffu; });
   solid_png("dot.png", 4, 4, 0xffffffff);
-  std::filesystem::create_symlink(font_folder() + "/DejaVuSans-Bold.ttf",
-                                  folder_ + "/DejaVuSans-Bold.ttf");
+  std::filesystem::copy_file(font_folder() + "/DejaVuSans-Bold.ttf",
+                             folder_ + "/DejaVuSans-Bold.ttf",
+                             std::filesystem::copy_options::overwrite_existing);
   write_text(folder_ + "/burst.plist", R"(<plist version="1.0"><dict>
 <key>maxParticles</key><real>20</real>
 <key>particleLifespan</key><real>5</real>

@@ -25,8 +25,9 @@ class TextParticlesTest : public GlTest {
 };
 
 TEST_F(TextParticlesTest, LabelsShowTheirTextInTheirColourAndFollowTextChanges) {
-  std::filesystem::create_symlink(font_folder() + "/DejaVuSans-Bold.ttf",
-                                  folder_ + "/DejaVuSans-Bold.ttf");
+  std::filesystem::copy_file(font_folder() + "/DejaVuSans-Bold.ttf",
+                             folder_ + "/DejaVuSans-Bold.ttf",
+                             std::filesystem::copy_options::overwrite_existing);
   MAKE_CONTEXT(128, 64);
   engine::Scene scene;
   auto* label = scene.add_child(engine::Label::create("WM", "DejaVuSans-Bold.ttf", 32));

@@ -28,7 +28,10 @@ class RecordingAudio final : public AudioEngine {
  public:
   explicit RecordingAudio(std::function<void(const AudioCall&)> sink) : sink_(std::move(sink)) {}
 
+  // Files are checked as every backend checks them (a refused one warns once); the call is
+  // reported either way, as the game made it.
   void play_background_music(std::string_view file, bool loop) override {
+    check_pack_sound(std::string(file), SoundUse::music);
     sink_({AudioCall::Kind::music_play, std::string(file), loop, 0});
   }
   void set_background_music_volume(float volume) override {
@@ -37,6 +40,7 @@ class RecordingAudio final : public AudioEngine {
   void pause_background_music() override { sink_({AudioCall::Kind::music_pause, {}, false, 0}); }
   void resume_background_music() override { sink_({AudioCall::Kind::music_resume, {}, false, 0}); }
   void play_effect(std::string_view file) override {
+    check_pack_sound(std::string(file), SoundUse::effect);
     sink_({AudioCall::Kind::effect, std::string(file)});
   }
   void pause_all_effects() override { sink_({AudioCall::Kind::effects_pause, {}, false, 0}); }

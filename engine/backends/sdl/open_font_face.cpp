@@ -3,8 +3,8 @@
 
 namespace engine {
 
-std::unique_ptr<FontFace> open_font_face(const std::string& path, int size) {
-  return SdlTtfFace::open(path, size);
+std::unique_ptr<FontFace> open_font_face(FontBytes bytes, int size) {
+  return SdlTtfFace::open(std::move(bytes), size);
 }
 
 }  // namespace engine

@@ -3,14 +3,27 @@
 #include <SDL_ttf.h>
 
 #include "engine/backends/sdl/rgba_pixels.h"
+#include "engine/pack_file.h"
 
 namespace engine {
 
-std::unique_ptr<SdlTtfFace> SdlTtfFace::open(const std::string& path, int size) {
+std::unique_ptr<SdlTtfFace> SdlTtfFace::open(FontBytes bytes, int size) {
+  if (!bytes || bytes->empty() || bytes->size() > kMaxFontFileBytes || size < 1) return nullptr;
   if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-  TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
+  TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
   if (!f) return nullptr;
-  return std::make_unique<SdlTtfFace>(f);
+  return std::make_unique<SdlTtfFace>(f, std::move(bytes));
+}
+
+std::unique_ptr<SdlTtfFace> SdlTtfFace::open(const std::string& path, int size) {
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+  if (!read_capped_file(path, kMaxFontFileBytes, *bytes)) return nullptr;
+  return open(std::move(bytes), size);
+}
+
+bool SdlTtfFace::has_glyph(char32_t c) {
+  return TTF_GlyphIsProvided32(font_, Uint32(c)) != 0;
 }
 
 SdlTtfFace::~SdlTtfFace() {

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+
+#include "engine/pack_file.h"
 
 // The rasteriser is compiled into this file with private linkage.
 #pragma GCC diagnostic push
@@ -18,9 +19,6 @@
 
 namespace engine {
 namespace {
-
-// Font files larger than this are refused before they are read.
-constexpr std::streamoff kMaxFontBytes = 32 << 20;
 
 // The next code point of UTF-8 text; U+FFFD for a malformed sequence.
 std::uint32_t next_code_point(std::string_view text, std::size_t& i) {
@@ -97,19 +95,25 @@ struct StbTruetypeFace::Info {
 StbTruetypeFace::~StbTruetypeFace() = default;
 
 std::unique_ptr<StbTruetypeFace> StbTruetypeFace::open(const std::string& path, int size) {
-  if (size < 1) return nullptr;
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return nullptr;
-  const std::streamoff bytes = in.tellg();
-  if (bytes < 16 || bytes > kMaxFontBytes) return nullptr;
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+  if (!read_capped_file(path, kMaxFontFileBytes, *bytes)) return nullptr;
+  return open(std::move(bytes), size);
+}
+
+bool StbTruetypeFace::has_glyph(char32_t c) {
+  return stbtt_FindGlyphIndex(&info_->font, static_cast<int>(c)) != 0;
+}
+
+std::unique_ptr<StbTruetypeFace> StbTruetypeFace::open(FontBytes bytes, int size) {
+  if (size < 1 || !bytes || bytes->size() < 16 || bytes->size() > kMaxFontFileBytes) return nullptr;
   std::unique_ptr<StbTruetypeFace> face(new StbTruetypeFace());
-  face->data_.resize(static_cast<std::size_t>(bytes));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(face->data_.data()), bytes)) return nullptr;
+  face->data_ = std::move(bytes);
+  // stb_truetype takes the data as writable, but only reads it.
+  auto* data = const_cast<unsigned char*>(face->data_->data());
   face->info_ = std::make_unique<Info>();
-  const int offset = stbtt_GetFontOffsetForIndex(face->data_.data(), 0);
-  if (offset < 0 || !tables_fit(face->data_, static_cast<std::size_t>(offset)) ||
-      !stbtt_InitFont(&face->info_->font, face->data_.data(), offset))
+  const int offset = stbtt_GetFontOffsetForIndex(data, 0);
+  if (offset < 0 || !tables_fit(*face->data_, static_cast<std::size_t>(offset)) ||
+      !stbtt_InitFont(&face->info_->font, data, offset))
     return nullptr;
   face->scale_ = stbtt_ScaleForMappingEmToPixels(&face->info_->font, static_cast<float>(size));
   int ascent = 0, descent = 0, gap = 0;

@@ -14,12 +14,15 @@ namespace engine {
 
 class StbTruetypeFace final : public FontFace {
  public:
-  // Reads and opens the file at that point size; null when it is not a readable font.
+  // Opens the font at that point size; null when it is not a font whose tables check out.
+  static std::unique_ptr<StbTruetypeFace> open(FontBytes bytes, int size);
+  // Reads the file (under the pack files' rules, at most kMaxFontFileBytes) and opens it.
   static std::unique_ptr<StbTruetypeFace> open(const std::string& path, int size);
   ~StbTruetypeFace() override;
 
   Size measure(std::string_view text) override;
   TextImage render(std::string_view text) override;
+  bool has_glyph(char32_t c) override;
 
  private:
   struct Glyph {
@@ -30,7 +33,7 @@ class StbTruetypeFace final : public FontFace {
   // The glyphs of the text and the line's width.
   std::vector<Glyph> layout(std::string_view text, int& width) const;
 
-  std::vector<unsigned char> data_;
+  FontBytes data_;
   struct Info;
   std::unique_ptr<Info> info_;
   float scale_ = 0;

@@ -3,8 +3,8 @@
 
 namespace engine {
 
-std::unique_ptr<FontFace> open_font_face(const std::string& path, int size) {
-  return StbTruetypeFace::open(path, size);
+std::unique_ptr<FontFace> open_font_face(FontBytes bytes, int size) {
+  return StbTruetypeFace::open(std::move(bytes), size);
 }
 
 }  // namespace engine
