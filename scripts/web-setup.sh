@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what the web build and its browser test need: Debian's emscripten and chromium,
+# Installs what the web build and its browser test need: Debian's emscripten, chromium and brotli,
 # the sources of pugixml and zlib (compiled into the page), and the test's npm packages
 # (from the committed lock file; no browser is downloaded). Quick when all is in place.
 set -euo pipefail
@@ -10,7 +10,7 @@ if [[ $(id -u) -ne 0 ]]; then
   sudo_cmd=(sudo)
 fi
 
-packages=(emscripten chromium nodejs npm python3 dpkg-dev)
+packages=(emscripten chromium nodejs npm python3 dpkg-dev brotli gzip)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -53,6 +53,9 @@ echo "web.sh: the page is $page/casebook.html ($(du -ch $page/casebook.{html,js,
 
 case $mode in
   build) ;;
-  test) node tests/web/page_test.mjs "$page" build/hosts/sim/casebook-sim ;;
+  test)
+    node tests/web/page_test.mjs "$page" build/hosts/sim/casebook-sim
+    node tests/web/server_test.mjs "$page"
+    ;;
   serve) exec node hosts/web/serve.mjs "$page" "$port" ;;
 esac
