@@ -10,11 +10,11 @@ int lock_var1 = 1, lock_var2 = 1, lock_var3 = 1, lock_var4 = 1, lock_var5 = 1, l
     lock_var19 = 1, lock_var20 = 1;
 
 int& progress_flag(int case_number) {
-  static int* const flags[case_count] = {
+  static int* const flags[kCaseCount] = {
       &lock_var1,  &lock_var2,  &lock_var3,  &lock_var4,  &lock_var5,  &lock_var6,  &lock_var7,
       &lock_var8,  &lock_var9,  &lock_var10, &lock_var11, &lock_var12, &lock_var13, &lock_var14,
       &lock_var15, &lock_var16, &lock_var17, &lock_var18, &lock_var19, &lock_var20};
-  assert(case_number >= 1 && case_number <= case_count);
+  assert(case_number >= 1 && case_number <= kCaseCount);
   return *flags[case_number - 1];
 }
 

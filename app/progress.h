@@ -1,15 +1,18 @@
 // The twenty case progress flags: 1 at process start, 2 once the case is solved. Never saved.
 #pragma once
 
+#include "cases/case_content.h"
+
 namespace casebook {
 
 extern int lock_var1, lock_var2, lock_var3, lock_var4, lock_var5, lock_var6, lock_var7, lock_var8,
     lock_var9, lock_var10, lock_var11, lock_var12, lock_var13, lock_var14, lock_var15, lock_var16,
     lock_var17, lock_var18, lock_var19, lock_var20;
 
-inline constexpr int case_count = 20;
+// The number of cases, under the name the hosts use.
+inline constexpr int case_count = kCaseCount;
 
-// The flag of case 1..20.
+// The flag of case 1..kCaseCount.
 int& progress_flag(int case_number);
 
 }  // namespace casebook

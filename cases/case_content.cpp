@@ -22,7 +22,7 @@ struct RoomRow {
   Point badge;
 };
 
-constexpr std::array<RoomRow, 20> kRooms{{
+constexpr std::array<RoomRow, kCaseCount> kRooms{{
     {1, {P{467, 93}, P{333, 254}, P{1000, 407}, P{381, 150}}, P{758, 386}, P{758, 386}},
     {2, {P{210, 168}, P{433, 205}, P{158, 100}, P{965, 445}}, P{626, 424}, P{624, 424}},
     {3, {P{861, 326}, P{300, 116}, P{625, 586}, P{452, 589}}, P{169, 445}, P{169, 445}},
@@ -51,7 +51,7 @@ struct IconRow {
   std::array<IconSource, 4> icons;
 };
 
-constexpr std::array<IconRow, 20> kIcons{{
+constexpr std::array<IconRow, kCaseCount> kIcons{{
     {1, {own, own, panel, panel}},   {2, {own, own, own, own}},       {3, {panel, own, own, panel}},
     {4, {panel, own, own, own}},     {5, {panel, own, panel, panel}}, {6, {own, own, own, panel}},
     {7, {panel, own, panel, panel}}, {8, {own, own, own, own}},       {9, {own, own, own, own}},
@@ -72,7 +72,7 @@ struct SuspectRow {
 constexpr const char* kMale = shared_files::kMaleOfficer;
 constexpr const char* kFemale = shared_files::kFemaleOfficer;
 
-constexpr std::array<SuspectRow, 20> kSuspects{{
+constexpr std::array<SuspectRow, kCaseCount> kSuspects{{
     {1, kMale, "match-pawprint.png", false},
     {2, kMale, "match-fingerprint.png", false},
     {3, kFemale, "match-handwriting.png", false},
@@ -95,24 +95,38 @@ constexpr std::array<SuspectRow, 20> kSuspects{{
     {20, kFemale, nullptr, false},
 }};
 
-// Behaviour settings: tick interval, hint button factor, portrait at arrest, jail slide,
-// arrest sounds. Case 16's own suspect phase is its class, level_16.
+// Each case's kind (it picks the scene class that plays the case, see case_scene()) and its
+// behaviour settings where they differ from the defaults.
 struct SettingsRow {
   int number;
-  CaseSettings settings;
+  CaseKind kind = CaseKind::standard;
+  CaseSettings settings = {};
 };
 
-constexpr std::array<SettingsRow, 20> kSettings{{
-    {1, {1.0, 1.0, false, 0.3, true}},  {2, {1.0, 1.0, false, 0.3, true}},
-    {3, {1.0, 1.0, false, 0.3, true}},  {4, {1.0, 1.0, true, 0.3, true}},
-    {5, {1.0, 1.0, true, 0.3, true}},   {6, {1.0, 1.0, false, 0.3, true}},
-    {7, {1.0, 1.0, false, 0.3, true}},  {8, {1.0, 1.0, false, 0.3, false}},
-    {9, {1.0, 1.0, false, 0.3, true}},  {10, {1.0, 1.0, true, 0.2, true}},
-    {11, {1.0, 1.0, false, 0.3, true}}, {12, {1.0, 1.0, false, 0.3, true}},
-    {13, {1.0, 1.0, false, 0.3, true}}, {14, {1.0, 1.0, false, 0.3, true}},
-    {15, {1.0, 1.0, false, 0.3, true}}, {16, {0.5, 1.2, false, 0.2, true}},
-    {17, {0.5, 1.2, false, 0.3, true}}, {18, {1.0, 1.2, true, 0.3, true}},
-    {19, {1.0, 1.2, true, 0.2, true}},  {20, {1.0, 1.2, false, 0.3, true}},
+constexpr std::array<SettingsRow, kCaseCount> kSettings{{
+    {.number = 1},
+    {.number = 2},
+    {.number = 3},
+    {.number = 4, .settings = {.portrait_at_arrest = true}},
+    {.number = 5, .settings = {.portrait_at_arrest = true}},
+    {.number = 6},
+    {.number = 7},
+    {.number = 8, .settings = {.arrest_sounds = false}},
+    {.number = 9, .kind = CaseKind::photo},
+    {.number = 10, .settings = {.portrait_at_arrest = true, .jail_slide = 0.2}},
+    {.number = 11},
+    {.number = 12},
+    {.number = 13},
+    {.number = 14},
+    {.number = 15, .kind = CaseKind::jigsaw_first},
+    {.number = 16,
+     .kind = CaseKind::side_sweep,
+     .settings = {.tick_pace = 0.5, .hint_button_factor = 1.2, .jail_slide = 0.2}},
+    {.number = 17, .settings = {.tick_pace = 0.5, .hint_button_factor = 1.2}},
+    {.number = 18, .settings = {.hint_button_factor = 1.2, .portrait_at_arrest = true}},
+    {.number = 19,
+     .settings = {.hint_button_factor = 1.2, .portrait_at_arrest = true, .jail_slide = 0.2}},
+    {.number = 20, .kind = CaseKind::jigsaw_after_choice, .settings = {.hint_button_factor = 1.2}},
 }};
 
 // True when row k of `table` is case k + 1's: rows are looked up by case number.
@@ -179,10 +193,7 @@ CaseContent build_row(int n) {
 
   CaseContent c;
   c.number = n;
-  c.kind = n == 9    ? CaseKind::photo
-           : n == 15 ? CaseKind::jigsaw_first
-           : n == 20 ? CaseKind::jigsaw_after_choice
-                     : CaseKind::standard;
+  c.kind = kSettings[n - 1].kind;
   c.bg = case_file(n, "bg.png");
   for (int k = 0; k < 4; ++k) {
     const std::string number = std::to_string(k + 1);
@@ -201,18 +212,24 @@ CaseContent build_row(int n) {
   c.officer = suspects.officer;
   c.settings = kSettings[n - 1].settings;
 
-  if (c.kind == CaseKind::standard) {
-    c.criminal_match_panel =
-        suspects.portraits ? c.criminal_card : case_file(n, "criminal-match-evidence-panel.png");
-    c.suspect_match_panel =
-        suspects.portraits ? c.suspect_card : case_file(n, "suspect-match-evidence-panel.png");
-    c.scan_panel = case_file(n, "evidence-scan-panel.png");
-    c.match_type = suspects.match_type;
-  } else if (c.kind == CaseKind::photo) {
-    c.photo = photo_content();
-  } else {
-    c.jigsaw = jigsaw_content(n);
-    c.scan_panel = c.jigsaw->board;
+  switch (c.kind) {
+    case CaseKind::standard:
+    case CaseKind::side_sweep:
+      c.criminal_match_panel =
+          suspects.portraits ? c.criminal_card : case_file(n, "criminal-match-evidence-panel.png");
+      c.suspect_match_panel =
+          suspects.portraits ? c.suspect_card : case_file(n, "suspect-match-evidence-panel.png");
+      c.scan_panel = case_file(n, "evidence-scan-panel.png");
+      c.match_type = suspects.match_type;
+      break;
+    case CaseKind::photo:
+      c.photo = photo_content();
+      break;
+    case CaseKind::jigsaw_first:
+    case CaseKind::jigsaw_after_choice:
+      c.jigsaw = jigsaw_content(n);
+      c.scan_panel = c.jigsaw->board;
+      break;
   }
   return c;
 }
@@ -236,10 +253,6 @@ const CaseContent& case_content(int number) {
     throw std::out_of_range("no case " + std::to_string(number));
   }
   return rows[number - 1];
-}
-
-bool is_standard_case(int number) {
-  return number >= 1 && number <= kCaseCount && number != 9 && number != 15 && number != 20;
 }
 
 std::string case_file(int number, const std::string& suffix) {
@@ -284,8 +297,19 @@ std::vector<std::string> case_files(int number) {
                            f::kLevelButton, f::kFont, f::kFoundParticles, f::kHintParticles}) {
     add_once(names, name);
   }
-  if (c.kind != CaseKind::jigsaw_first) add_once(names, f::kMatchFound);
-  if (c.kind == CaseKind::standard) add_once(names, f::kMagnifier);
+  switch (c.kind) {
+    case CaseKind::standard:
+    case CaseKind::side_sweep:
+      add_once(names, f::kMatchFound);
+      add_once(names, f::kMagnifier);
+      break;
+    case CaseKind::photo:
+    case CaseKind::jigsaw_after_choice:
+      add_once(names, f::kMatchFound);
+      break;
+    case CaseKind::jigsaw_first:
+      break;
+  }
   namespace s = case_sounds;
   for (const char* name : {s::kOpening, s::kFound, s::kLevelButton, s::kTap}) {
     add_once(names, name);

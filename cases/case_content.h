@@ -11,6 +11,9 @@
 
 namespace casebook {
 
+// How many cases the game has: rows of the content table, cards of the case select screen.
+inline constexpr int kCaseCount = 20;
+
 // Files every case scene loads, whatever its number.
 namespace shared_files {
 inline constexpr const char* kPanel = "panel.png";                   // the item bar
@@ -61,9 +64,10 @@ inline constexpr engine::Point kTopBanner{512, 615};    // match type, jigsaw an
 inline constexpr engine::Point kLevelButton{512, 200};
 }  // namespace case_points
 
-// Which of the three suspect phases a case runs.
+// Which suspect phase a case runs, and so which scene class plays it.
 enum class CaseKind {
   standard,            // evidence card, two suspects, magnifier scan
+  side_sweep,          // case 16: the standard phase, swept sideways; the card itself is jailed
   photo,               // case 9: five photos on a camera before the suspects
   jigsaw_first,        // case 15: the jigsaw before the suspects
   jigsaw_after_choice  // case 20: the jigsaw after a suspect is chosen
@@ -77,7 +81,8 @@ enum class IconSource {
 
 // The settings that change single steps of the case scene.
 struct CaseSettings {
-  double tick_interval = 1.0;       // seconds between calls of the countdown tick
+  int countdown = 120;              // the countdown's length: the timer's start, in seconds
+  double tick_pace = 1.0;           // seconds of play per timer second (the pace, not the length)
   double hint_button_factor = 1.0;  // extra scale of the hint button's touch area (x scale_x)
   bool portrait_at_arrest = false;  // the criminal match panel takes the criminal card's image
   double jail_slide = 0.3;          // seconds the jail takes to drop at the arrest
@@ -111,7 +116,7 @@ struct JigsawContent {
 
 // Everything particular to one case. Empty strings mark roles the case does not have.
 struct CaseContent {
-  int number = 0;                            // 1..20
+  int number = 0;                            // 1..kCaseCount
   CaseKind kind = CaseKind::standard;        // which suspect phase runs
   std::string bg;                            // bg_sprite, the room
   std::array<std::string, 4> clues;          // clue_sprite_1..4, the hidden objects
@@ -134,13 +139,8 @@ struct CaseContent {
   std::optional<JigsawContent> jigsaw;       // cases 15 and 20
 };
 
-inline constexpr int kCaseCount = 20;
-
-// The content row of case `number` (1..20); throws std::out_of_range for any other number.
+// The content row of case `number` (1..kCaseCount); throws std::out_of_range for any other.
 const CaseContent& case_content(int number);
-
-// True for the seventeen cases that run the standard suspect phase.
-bool is_standard_case(int number);
 
 // "level-N-<suffix>", the naming rule of every per-case file.
 std::string case_file(int number, const std::string& suffix);

@@ -3,6 +3,7 @@
 #include "cases/case_scene.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/progress.h"
 #include "engine/audio.h"
@@ -19,6 +20,13 @@ namespace at = case_points;
 
 constexpr engine::Color3 kWhite{255, 255, 255};
 
+// The timer label's text, minutes and seconds: "02:00".
+std::string clock_text(int minutes, int seconds) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2d:%.2d", minutes, seconds);
+  return text;
+}
+
 }  // namespace
 
 CaseScene::CaseScene(const char* class_name, const CaseContent& row)
@@ -32,7 +40,7 @@ bool CaseScene::init() {
   hints_left = 2;
   minutes = 0;
   seconds = 0;
-  time_left = 120;
+  time_left = static_cast<float>(content.settings.countdown);
   set_keypad_enabled(true);
   set_touch_enabled(true);
   read_window_size();
@@ -41,7 +49,7 @@ bool CaseScene::init() {
   add_suspect_sprites();
   add_outcome_sprites();
 
-  schedule("tick", content.settings.tick_interval, [this](float dt) { tick(dt); });
+  schedule("tick", content.settings.tick_pace, [this](float dt) { tick(dt); });
   return true;
 }
 
@@ -105,7 +113,9 @@ void CaseScene::add_outcome_sprites() {
   solved_banner = add_sprite("solved_banner", files::kSolved, park_point, 20);
   failed_banner = add_sprite("failed_banner", files::kFailed, park_point, 20);
   level_button = add_sprite("level_button", files::kLevelButton, park_point, 20);
-  timer_label = add_label("timer_label", "02:00", files::kFont, 20, design(at::kTimerLabel));
+  const int countdown = content.settings.countdown;
+  timer_label = add_label("timer_label", clock_text(countdown / 60, countdown % 60), files::kFont,
+                          20, design(at::kTimerLabel));
   timer_label->set_color(kWhite);
 }
 
@@ -122,10 +132,7 @@ void CaseScene::tick(float) {
   }
   minutes = time_left / 60;
   seconds = static_cast<float>(static_cast<int>(time_left) % 60);
-  char text[16];
-  std::snprintf(text, sizeof text, "%.2d:%.2d", static_cast<int>(minutes),
-                static_cast<int>(seconds));
-  timer_label->set_text(text);
+  timer_label->set_text(clock_text(static_cast<int>(minutes), static_cast<int>(seconds)));
 }
 
 void CaseScene::back_key_pressed() {

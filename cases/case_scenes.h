@@ -1,4 +1,4 @@
-// The twenty case scene classes, and the way to open one by number.
+// The case scenes, and the way to open one by number.
 #pragma once
 
 #include <memory>
@@ -7,7 +7,8 @@
 
 namespace casebook {
 
-// A new scene of case 1..20 (level_1::scene() .. level_20::scene()).
+// A new scene of case 1..kCaseCount: the class its row's kind names, on that row (null for
+// any other number).
 std::unique_ptr<engine::Scene> case_scene(int case_number);
 
 }  // namespace casebook

@@ -19,7 +19,7 @@ using paging::Spot;
 // Where a lock icon waits while its card is not in the middle (a raw window point).
 constexpr engine::Point lock_park_point{2000, 20000};
 
-constexpr int last_page = case_count - 1;
+constexpr int last_page = kCaseCount - 1;
 
 // clang-format off
 
@@ -99,13 +99,13 @@ bool level_screen::init() {
   select_bg = add_sprite("select_bg", "level-screen-bg.png", middle);
   home_button = add_sprite("home_button", "home-5.png", place_design(50, 620));
   case_card[1] = add_sprite("case_card_1", "level-1.png", middle);
-  for (int k = 2; k <= case_count; ++k) {
+  for (int k = 2; k <= kCaseCount; ++k) {
     const std::string n = std::to_string(k);
     case_card[k] = add_sprite("case_card_" + n, "level-" + n + ".png", park_point);
   }
   next_button = add_sprite("next_button", "next.png", point_of(Spot::next_spot));
   back_button = add_sprite("back_button", "back.png", park_point);
-  for (int k = 2; k <= case_count; ++k)
+  for (int k = 2; k <= kCaseCount; ++k)
     lock_icon[k] = add_sprite("lock_icon_" + std::to_string(k), "lock.png", park_point);
   return true;
 }
@@ -124,7 +124,7 @@ void level_screen::touches_began(const engine::TouchSet& touches) {
   // 4. Case 1 always opens.
   if (touched(case_card[1])) open_case(1);
   // 5. Case K opens while case K-1 is solved; its lock icon is then taken away.
-  for (int k = 2; k <= case_count; ++k) {
+  for (int k = 2; k <= kCaseCount; ++k) {
     if (progress_flag(k - 1) != 2) continue;
     lock_icon[k]->set_position(park_point);
     if (touched(case_card[k])) open_case(k);
@@ -195,9 +195,9 @@ engine::Sprite* level_screen::piece_of(const Move& move) const {
   const int k = page_index + move.offset;
   switch (move.piece) {
     case Piece::card:
-      return k >= 1 && k <= case_count ? case_card[k] : nullptr;
+      return k >= 1 && k <= kCaseCount ? case_card[k] : nullptr;
     case Piece::lock:
-      return k >= 2 && k <= case_count ? lock_icon[k] : nullptr;
+      return k >= 2 && k <= kCaseCount ? lock_icon[k] : nullptr;
     case Piece::next:
       return next_button;
     case Piece::back:

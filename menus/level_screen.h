@@ -58,9 +58,9 @@ class level_screen final : public Screen {
   int page_index = 0;
   engine::Sprite* select_bg = nullptr;
   // Indexed by case number 1 .. 20 (index 0 unused).
-  std::array<engine::Sprite*, case_count + 1> case_card{};
+  std::array<engine::Sprite*, kCaseCount + 1> case_card{};
   // Indexed by case number 2 .. 20 (case 1 has no lock; indices 0 and 1 unused).
-  std::array<engine::Sprite*, case_count + 1> lock_icon{};
+  std::array<engine::Sprite*, kCaseCount + 1> lock_icon{};
   engine::Sprite* next_button = nullptr;
   engine::Sprite* back_button = nullptr;
   engine::Sprite* home_button = nullptr;

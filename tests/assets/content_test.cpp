@@ -75,7 +75,7 @@ TEST(CaseContent, SettingsSetTheRightCasesApart) {
   std::set<int> fast_tick, big_hint, portrait, quick_jail, silent;
   for (int n = 1; n <= kCaseCount; ++n) {
     const CaseSettings& s = case_content(n).settings;
-    if (s.tick_interval == 0.5) fast_tick.insert(n);
+    if (s.tick_pace == 0.5) fast_tick.insert(n);
     if (s.hint_button_factor == 1.2) big_hint.insert(n);
     if (s.portrait_at_arrest) portrait.insert(n);
     if (s.jail_slide == 0.2) quick_jail.insert(n);

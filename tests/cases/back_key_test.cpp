@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cases/case_content.h"
 #include "tests/cases/case_play.h"
 
 namespace casetest {
@@ -87,7 +88,7 @@ TEST_P(BackKeyEverywhere, LeavesForCaseSelectWithOnlyTheOutcomesFlag) {
     for (const char* label : {"back ", "later "}) {
       const json& d = p.at(label + std::to_string(k + 1));
       EXPECT_EQ(d.at("scene"), "level_screen");
-      for (int other = 1; other <= 20; ++other) {
+      for (int other = 1; other <= casebook::kCaseCount; ++other) {
         const int want = other == c.n ? expected : other == c.n - 1 ? 2 : 1;
         EXPECT_EQ(d.at("flags").at(other - 1), want) << "flag of case " << other;
       }

@@ -152,7 +152,7 @@ class TickInterval : public ::testing::TestWithParam<Pace> {};
 
 TEST_P(TickInterval, LabelAndTimeOutFollowThePace) {
   const Pace pace = GetParam();
-  CaseRig rig(row_with([&](casebook::CaseSettings& s) { s.tick_interval = pace.interval; }));
+  CaseRig rig(row_with([&](casebook::CaseSettings& s) { s.tick_pace = pace.interval; }));
   rig.until(pace.one_minute_left);
   EXPECT_EQ(label_text(rig.scene().timer_label), "01:00");
   rig.until(pace.time_out - 1.0 / 60);
@@ -165,6 +165,21 @@ TEST_P(TickInterval, LabelAndTimeOutFollowThePace) {
 
 INSTANTIATE_TEST_SUITE_P(Paces, TickInterval,
                          ::testing::Values(Pace{1.0, 60, 121}, Pace{0.5, 30, 60.5}));
+
+// The countdown's length is the row's: the label starts from it and time runs out one tick
+// after it reads 00:00.
+TEST(Countdown, LabelStartsAtTheRowsLengthAndTimeRunsOutAfterIt) {
+  CaseRig rig(row_with([](casebook::CaseSettings& s) { s.countdown = 75; }));
+  EXPECT_EQ(label_text(rig.scene().timer_label), "01:15");
+  rig.until(15);
+  EXPECT_EQ(label_text(rig.scene().timer_label), "01:00");
+  rig.until(76 - 1.0 / 60);
+  EXPECT_EQ(label_text(rig.scene().timer_label), "00:00");
+  EXPECT_TRUE(rig.logs.empty());
+  rig.until(76);
+  EXPECT_EQ(rig.logs, std::vector<std::string>{"game over"});
+  EXPECT_TRUE(at(rig.scene().failed_banner, 512, 384));
+}
 
 // A larger hint button takes touches just outside the plain one's box.
 TEST(HintButtonFactor, EnlargedAreaTakesATouchThePlainOneMisses) {
