@@ -39,6 +39,7 @@ class Screen : public engine::Layer {
   void read_window_size();
   // A design point as a window point.
   engine::Point place_design(float x, float y) const;
+  engine::Point place_design(engine::Point p) const { return place_design(p.x, p.y); }
   // Standard placement: created, positioned at a window point, scaled by scale_x and
   // scale_y, added with a z-order.
   engine::Sprite* add_sprite(std::string name, std::string_view file, engine::Point at, int z = 0);

@@ -8,6 +8,7 @@
 #include "assets/check_jigsaw.h"
 #include "assets/manifest.h"
 #include "cases/case_content.h"
+#include "menus/menu_content.h"
 
 namespace casebook::assets {
 namespace {
@@ -53,16 +54,18 @@ std::optional<Placed> place(const PictureMap& pictures, const std::string& file,
 
 // Case cards stay clear of the next, back and home buttons.
 void case_cards(const PictureMap& pictures, std::vector<Shortfall>& out) {
-  const std::optional<Placed> buttons[] = {place(pictures, "next.png", kNextPoint),
-                                           place(pictures, "back.png", kBackPoint),
-                                           place(pictures, "home-5.png", kHomePoint)};
+  namespace s = case_select;
+  const std::optional<Placed> buttons[] = {
+      place(pictures, s::kNextButton.file, s::kNextButton.point),
+      place(pictures, s::kBackButton.file, s::kBackButton.point),
+      place(pictures, s::kHomeButton.file, s::kHomeButton.point)};
   for (int k = 1; k <= kCaseCount; ++k) {
-    const auto card = place(pictures, "level-" + std::to_string(k) + ".png", {512, 384});
+    const auto card = place(pictures, s::case_card(k), s::kMiddle);
     if (!card) continue;
     for (const auto& button : buttons) {
       if (button && card->rect.intersects(button->rect)) {
-        out.push_back({card->file, "case card at (512, 384) overlaps the button " + button->file +
-                                       " at " + at(button->point)});
+        out.push_back({card->file, "case card at " + at(s::kMiddle) + " overlaps the button " +
+                                       button->file + " at " + at(button->point)});
       }
     }
   }

@@ -1,5 +1,6 @@
-// The manifest: title and case select files listed here, every case's files read from the
-// case content tables, then the shared case files, sounds, font and particle definitions.
+// The manifest: the title and case select files read from the menu content table, every case's
+// files read from the case content tables, then the shared case files, sounds, font and
+// particle definitions.
 #include "assets/manifest.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "assets/jigsaw_cut.h"
 #include "cases/case_content.h"
+#include "menus/menu_content.h"
 
 namespace casebook::assets {
 namespace {
@@ -111,17 +113,17 @@ class Builder {
 
 // The title and case select screens' files.
 void add_title_and_select(Builder& b) {
-  b.picture("main-screen-bg-1.png", Role::screen_background, Point{512, 384});
-  b.picture("criminal-1.png", Role::title_figure, Point{615, 540});
-  b.picture("Play.png", Role::play_button, Point{696, 323});
-  b.picture("level-screen-bg.png", Role::screen_background, Point{512, 384});
-  b.picture("home-5.png", Role::nav_button, kHomePoint);
-  for (int k = 1; k <= kCaseCount; ++k) {
-    b.picture("level-" + std::to_string(k) + ".png", Role::case_card, Point{512, 384});
-  }
-  b.picture("next.png", Role::nav_button, kNextPoint);
-  b.picture("back.png", Role::nav_button, kBackPoint);
-  b.picture("lock.png", Role::lock_icon, Point{512, 384});
+  namespace t = title_screen;
+  namespace s = case_select;
+  b.picture(t::kBackground.file, Role::screen_background, t::kBackground.point);
+  b.picture(t::kFigure.file, Role::title_figure, t::kFigure.point);
+  b.picture(t::kPlayButton.file, Role::play_button, t::kPlayButton.point);
+  b.picture(s::kBackground.file, Role::screen_background, s::kBackground.point);
+  b.picture(s::kHomeButton.file, Role::nav_button, s::kHomeButton.point);
+  for (int k = 1; k <= kCaseCount; ++k) b.picture(s::case_card(k), Role::case_card, s::kMiddle);
+  b.picture(s::kNextButton.file, Role::nav_button, s::kNextButton.point);
+  b.picture(s::kBackButton.file, Role::nav_button, s::kBackButton.point);
+  b.picture(s::kLock.file, Role::lock_icon, s::kLock.point);
 }
 
 // The files of one case's content row, each with its role, size and place.
@@ -188,8 +190,9 @@ void add_shared_case_files(Builder& b) {
 void add_sounds_font_particles(Builder& b) {
   namespace s = case_sounds;
   b.file("criminalmusic.mp3", Kind::music, Role::music);
-  for (const char* name : {"success.mp3", s::kTap, s::kPick, s::kOpening, s::kFound,
-                           s::kLevelButton, s::kJail, s::kSiren}) {
+  for (const char* name :
+       {title_screen::kPlaySound, case_select::kButtonSound, case_select::kOpenSound, s::kTap,
+        s::kPick, s::kOpening, s::kFound, s::kLevelButton, s::kJail, s::kSiren}) {
     b.file(name, Kind::sound, Role::sound);
   }
   b.file(shared_files::kFont, Kind::font, Role::font);

@@ -78,11 +78,6 @@ inline bool named_by_game(const Entry& e) {
 inline constexpr const char* kBurstTexture = "particle-burst.png";
 inline constexpr const char* kStarTexture = "particle-star.png";
 
-// Case select screen buttons and where they sit.
-inline constexpr engine::Point kNextPoint{950, 384};
-inline constexpr engine::Point kBackPoint{83, 384};
-inline constexpr engine::Point kHomePoint{50, 620};
-
 // The side of the square items of case `number`'s room: as large as the room allows while
 // no two of its five items overlap, at most 80 so they fit the item bar.
 float item_side(int number);

@@ -3,6 +3,7 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "menus/level_screen.h"
+#include "menus/menu_content.h"
 
 namespace casebook {
 
@@ -20,13 +21,16 @@ bool HelloWorld::init() {
   set_touch_enabled(true);
   read_window_size();
 
-  title_bg = add_sprite("title_bg", "main-screen-bg-1.png", place_design(512, 384));
+  title_bg = add_sprite("title_bg", title_screen::kBackground.file,
+                        place_design(title_screen::kBackground.point));
 
-  title_figure = add_sprite("title_figure", "criminal-1.png", place_design(615, 540));
+  title_figure = add_sprite("title_figure", title_screen::kFigure.file,
+                            place_design(title_screen::kFigure.point));
   title_figure->run_action(
       engine::repeat_forever(engine::sequence_of(engine::fade_in(3), engine::fade_out(3))));
 
-  play_button = add_sprite("play_button", "Play.png", place_design(696, 323));
+  play_button = add_sprite("play_button", title_screen::kPlayButton.file,
+                           place_design(title_screen::kPlayButton.point));
   play_button->run_action(engine::repeat_forever(engine::rotate_by(1.5, 323)));
   return true;
 }
@@ -34,7 +38,7 @@ bool HelloWorld::init() {
 void HelloWorld::touches_began(const engine::TouchSet& touches) {
   take_touch(touches);
   if (touched(play_button)) {
-    engine::audio().play_effect("success.mp3");
+    engine::audio().play_effect(title_screen::kPlaySound);
     engine::Director::get().replace_scene(level_screen::scene());
   }
 }

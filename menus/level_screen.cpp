@@ -7,6 +7,7 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "menus/hello_world.h"
+#include "menus/menu_content.h"
 
 namespace casebook {
 namespace {
@@ -95,18 +96,19 @@ bool level_screen::init() {
   set_touch_enabled(true);
   read_window_size();
 
-  const engine::Point middle = place_design(512, 384);
-  select_bg = add_sprite("select_bg", "level-screen-bg.png", middle);
-  home_button = add_sprite("home_button", "home-5.png", place_design(50, 620));
-  case_card[1] = add_sprite("case_card_1", "level-1.png", middle);
-  for (int k = 2; k <= kCaseCount; ++k) {
-    const std::string n = std::to_string(k);
-    case_card[k] = add_sprite("case_card_" + n, "level-" + n + ".png", park_point);
-  }
-  next_button = add_sprite("next_button", "next.png", point_of(Spot::next_spot));
-  back_button = add_sprite("back_button", "back.png", park_point);
+  select_bg = add_sprite("select_bg", case_select::kBackground.file,
+                         place_design(case_select::kBackground.point));
+  home_button = add_sprite("home_button", case_select::kHomeButton.file,
+                           place_design(case_select::kHomeButton.point));
+  case_card[1] = add_sprite("case_card_1", case_select::case_card(1), point_of(Spot::middle));
   for (int k = 2; k <= kCaseCount; ++k)
-    lock_icon[k] = add_sprite("lock_icon_" + std::to_string(k), "lock.png", park_point);
+    case_card[k] =
+        add_sprite("case_card_" + std::to_string(k), case_select::case_card(k), park_point);
+  next_button = add_sprite("next_button", case_select::kNextButton.file, point_of(Spot::next_spot));
+  back_button = add_sprite("back_button", case_select::kBackButton.file, park_point);
+  for (int k = 2; k <= kCaseCount; ++k)
+    lock_icon[k] =
+        add_sprite("lock_icon_" + std::to_string(k), case_select::kLock.file, park_point);
   return true;
 }
 
@@ -114,7 +116,7 @@ void level_screen::touches_began(const engine::TouchSet& touches) {
   take_touch(touches);
   // 1. Home.
   if (touched(home_button)) {
-    engine::audio().play_effect("touch.mp3");
+    engine::audio().play_effect(case_select::kButtonSound);
     engine::Director::get().replace_scene(HelloWorld::scene());
   }
   // 2. Next.
@@ -146,7 +148,7 @@ void level_screen::back_key_pressed() {
 
 void level_screen::page_forward() {
   press_effect(next_button);
-  engine::audio().play_effect("touch.mp3");
+  engine::audio().play_effect(case_select::kButtonSound);
   if (++page_index > last_page) {
     page_index = last_page;
     return;
@@ -155,7 +157,7 @@ void level_screen::page_forward() {
 }
 
 void level_screen::page_backward() {
-  engine::audio().play_effect("touch.mp3");
+  engine::audio().play_effect(case_select::kButtonSound);
   press_effect(back_button);
   if (--page_index < 0) {
     page_index = 0;
@@ -176,11 +178,11 @@ void level_screen::apply(std::span<const Row> table) {
 engine::Point level_screen::point_of(Spot spot) const {
   switch (spot) {
     case Spot::middle:
-      return place_design(512, 384);
+      return place_design(case_select::kMiddle);
     case Spot::next_spot:
-      return place_design(950, 384);
+      return place_design(case_select::kNextButton.point);
     case Spot::back_spot:
-      return place_design(83, 384);
+      return place_design(case_select::kBackButton.point);
     case Spot::park:
       return park_point;
     case Spot::far:
@@ -211,7 +213,7 @@ void level_screen::press_effect(engine::Sprite* button) {
 }
 
 void level_screen::open_case(int case_number) {
-  engine::audio().play_effect("click 2.mp3");
+  engine::audio().play_effect(case_select::kOpenSound);
   engine::Director::get().replace_scene(case_scene(case_number));
 }
 

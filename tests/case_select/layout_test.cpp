@@ -20,11 +20,12 @@ std::vector<Placed> built_screen() {
   std::vector<Placed> v{{"select_bg", "level-screen-bg.png", 512, 384},
                         {"home_button", "home-5.png", 50, 620},
                         {"case_card_1", "level-1.png", 512, 384}};
-  for (int k = 2; k <= 20; ++k)
+  for (int k = 2; k <= casebook::kCaseCount; ++k)
     v.push_back({card_name(k), "level-" + std::to_string(k) + ".png", 2000, 2000});
   v.push_back({"next_button", "next.png", 950, 384});
   v.push_back({"back_button", "back.png", 2000, 2000});
-  for (int k = 2; k <= 20; ++k) v.push_back({lock_name(k), "lock.png", 2000, 2000});
+  for (int k = 2; k <= casebook::kCaseCount; ++k)
+    v.push_back({lock_name(k), "lock.png", 2000, 2000});
   return v;
 }
 

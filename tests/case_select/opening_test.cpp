@@ -47,11 +47,11 @@ INSTANTIATE_TEST_SUITE_P(Cards, OpenCard,
 // or near its edge, give no sound and no scene change.
 TEST(LockedCards, IgnoreTouchesSilently) {
   std::string script = open_select();
-  for (int k = 2; k <= 20; ++k)
+  for (int k = 2; k <= casebook::kCaseCount; ++k)
     script += std::string(next_tap) + "dump\n" + card_tap + "tap 300 200\n" + settle + "dump\n";
   const simtest::SimRun run = run_ok(script);
   ASSERT_EQ(run.dumps.size(), 38u);
-  for (int k = 2; k <= 20; ++k) {
+  for (int k = 2; k <= casebook::kCaseCount; ++k) {
     SCOPED_TRACE("card " + std::to_string(k));
     const nlohmann::json& before = run.dumps[2 * (k - 2)];
     const nlohmann::json& after = run.dumps[2 * (k - 2) + 1];

@@ -26,7 +26,7 @@ void PrintTo(const Progress& row, std::ostream* os) {
 
 std::vector<int> all_cases() {
   std::vector<int> v;
-  for (int c = 1; c <= 20; ++c) v.push_back(c);
+  for (int c = 1; c <= casebook::kCaseCount; ++c) v.push_back(c);
   return v;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cases/case_content.h"
 #include "tests/support/sim_runner.h"
 
 namespace select_test {
@@ -59,7 +60,7 @@ inline bool at(const nlohmann::json& n, double x, double y) {
 // The case numbers whose sprite of that kind is inside the window.
 inline std::vector<int> cases_on_screen(const nlohmann::json& dump, bool locks) {
   std::vector<int> out;
-  for (int k = locks ? 2 : 1; k <= 20; ++k)
+  for (int k = locks ? 2 : 1; k <= casebook::kCaseCount; ++k)
     if (simtest::on_screen(simtest::node(dump, locks ? lock_name(k) : card_name(k))))
       out.push_back(k);
   return out;

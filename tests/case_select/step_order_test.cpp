@@ -22,7 +22,7 @@ const std::string& wide_card_pack() {
         fs::path(::testing::TempDir()) / ("case-select-wide-cards-" + std::to_string(::getpid()));
     fs::remove_all(d);
     fs::copy(CASEBOOK_ASSET_PACK, d, fs::copy_options::recursive);
-    for (int k = 1; k <= 20; ++k)
+    for (int k = 1; k <= casebook::kCaseCount; ++k)
       fs::copy_file(d / "level-screen-bg.png", d / ("level-" + std::to_string(k) + ".png"),
                     fs::copy_options::overwrite_existing);
     return d.string();

@@ -23,7 +23,7 @@ const Spot far{20000, 20000};
 
 // The screen's sprites and page as the tables describe them, touch by touch.
 struct Screen {
-  std::vector<int> flags = std::vector<int>(20, 1);
+  std::vector<int> flags = std::vector<int>(casebook::kCaseCount, 1);
   int page = 0;
   std::map<std::string, Spot> at;
 
@@ -35,7 +35,7 @@ struct Screen {
     at["next_button"] = next_spot;
     at["back_button"] = park;
     at[card_name(1)] = middle;
-    for (int k = 2; k <= 20; ++k) at[card_name(k)] = at[lock_name(k)] = park;
+    for (int k = 2; k <= casebook::kCaseCount; ++k) at[card_name(k)] = at[lock_name(k)] = park;
   }
   std::string card(int k) const { return card_name(k); }
   std::string lock(int k) const { return lock_name(k); }
@@ -70,7 +70,7 @@ struct Screen {
   }
   // The lock rule that ends every touch: an open case's lock icon goes to park_point.
   void unlock() {
-    for (int k = 2; k <= 20; ++k)
+    for (int k = 2; k <= casebook::kCaseCount; ++k)
       if (flags[k - 2] == 2) at[lock(k)] = park;
   }
 };

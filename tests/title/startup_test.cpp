@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/entry.h"
+#include "cases/case_content.h"
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/layer.h"
@@ -35,7 +36,7 @@ TEST(Startup, StartsTheLoopingMusicAtVolume06AndShowsTheTitle) {
   ASSERT_EQ(scenes.size(), 1u);
   EXPECT_EQ(scenes[0]["name"], "HelloWorld");
   EXPECT_EQ(d["running"], true);
-  EXPECT_EQ(d["flags"], nlohmann::json(std::vector<int>(20, 1)));
+  EXPECT_EQ(d["flags"], nlohmann::json(std::vector<int>(casebook::kCaseCount, 1)));
 }
 
 TEST(Lifecycle, PauseStopsTimeAndSoundResumeBringsThemBack) {
