@@ -3,22 +3,12 @@
 #include <map>
 
 #include "engine/asset_root.h"
+#include "engine/backends/null/silent_audio.h"
 #include "engine/log.h"
 #include "engine/safe_text.h"
 
 namespace engine {
 namespace {
-
-class SilentAudio final : public AudioEngine {
- public:
-  void play_background_music(std::string_view, bool) override {}
-  void set_background_music_volume(float) override {}
-  void pause_background_music() override {}
-  void resume_background_music() override {}
-  void play_effect(std::string_view) override {}
-  void pause_all_effects() override {}
-  void resume_all_effects() override {}
-};
 
 std::unique_ptr<AudioEngine>& current() {
   static std::unique_ptr<AudioEngine> engine = std::make_unique<SilentAudio>();

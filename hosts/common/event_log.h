@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "engine/backends/headless/recording_audio.h"
+#include "engine/backends/null/recording_audio.h"
 
 namespace hosts {
 

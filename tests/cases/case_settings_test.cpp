@@ -10,7 +10,7 @@
 #include "app/progress.h"
 #include "cases/case_scene.h"
 #include "engine/asset_root.h"
-#include "engine/backends/headless/recording_audio.h"
+#include "engine/backends/null/recording_audio.h"
 #include "engine/director.h"
 #include "engine/log.h"
 

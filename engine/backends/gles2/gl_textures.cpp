@@ -66,7 +66,7 @@ unsigned GlTextures::look_up_or_upload(const std::shared_ptr<Texture>& t, bool r
   return name;
 }
 
-unsigned GlTextures::name_for(Label& label) {
+unsigned GlTextures::handle_for(Label& label) {
   Entry* e = entry_of(label.gl_name, &label);
   if (e && e->generation == label.generation()) {
     e->last_used = frame_;

@@ -8,11 +8,12 @@
 #include <unordered_map>
 
 #include "engine/label.h"
+#include "engine/render/draw_list.h"
 #include "engine/texture_cache.h"
 
 namespace engine {
 
-class GlTextures {
+class GlTextures final : public TextureHandles {
  public:
   GlTextures();
   GlTextures(const GlTextures&) = delete;
@@ -21,7 +22,7 @@ class GlTextures {
   // The GL name holding the texture's current pixels, uploading them when needed; 0 when it
   // has none to upload. `reloadable` textures (those of the texture cache, which decodes
   // them again after a new surface) give up their pixels once uploaded.
-  unsigned name_for(const std::shared_ptr<Texture>& texture, bool reloadable) {
+  unsigned handle_for(const std::shared_ptr<Texture>& texture, bool reloadable) override {
     // A name this set uploaded lives as long as its texture: no look-up needed.
     if (texture && texture->gl_name != 0 && texture->gl_owner == serial_ &&
         texture->gl_generation == texture->generation)
@@ -29,7 +30,7 @@ class GlTextures {
     return look_up_or_upload(texture, reloadable);
   }
   // The same for a label's text.
-  unsigned name_for(Label& label);
+  unsigned handle_for(Label& label) override;
 
   // Marks the start of a frame; every so often deletes the names of objects gone.
   void begin_frame();
@@ -49,7 +50,7 @@ class GlTextures {
     std::uint64_t generation = 0;
     std::uint64_t last_used = 0;
   };
-  // name_for past its quick check.
+  // handle_for past its quick check.
   unsigned look_up_or_upload(const std::shared_ptr<Texture>& texture, bool reloadable);
   // The entry behind name if it is owner's; null otherwise.
   Entry* entry_of(unsigned name, const void* owner);

@@ -7,21 +7,17 @@
 #include <cstdint>
 #include <numbers>
 
-#include "engine/backends/gles2/particle_quads.h"
-#include "engine/backends/gles2/quad_corners.h"
-#include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/log.h"
-#include "engine/particle_system.h"
-#include "engine/sprite.h"
 #include "engine/texture_cache.h"
 #include "engine/view.h"
 
 namespace engine {
 namespace {
 
-constexpr int kSourceAlpha = GL_SRC_ALPHA;
-constexpr int kOneMinusSourceAlpha = GL_ONE_MINUS_SRC_ALPHA;
+// The draw list's blend factors are GL's own.
+static_assert(kBlendOne == GL_ONE && kBlendSourceAlpha == GL_SRC_ALPHA &&
+              kBlendOneMinusSourceAlpha == GL_ONE_MINUS_SRC_ALPHA);
 
 // A byte offset into the bound buffer, in the pointer form GL takes it.
 const void* buffer_offset(std::size_t bytes) {
@@ -94,7 +90,7 @@ void Gles2Renderer::apply_default_gl_values() {
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
-  use_blend(kSourceAlpha, kOneMinusSourceAlpha);
+  use_blend(kBlendSourceAlpha, kBlendOneMinusSourceAlpha);
   glClearColor(0, 0, 0, 1);
 }
 
@@ -121,69 +117,8 @@ void Gles2Renderer::draw(Scene& scene, const View& view) {
   }
   ++frames_drawn_;
   textures_.begin_frame();
-  batch_.clear();
-  frame_ = view.design_size();
-  walk(scene, Affine{});
+  list_.build(scene, view.design_size(), textures_);
   submit(view);
-}
-
-void Gles2Renderer::walk(Node& node, const Affine& parent) {
-  if (!node.visible()) return;
-  const Affine world = parent * Affine::of_node(node);
-  const std::vector<Node*>& children = node.children_in_draw_order();
-  const std::size_t count = children.size();
-  std::size_t i = 0;
-  for (; i < count && children[i]->z_order() < 0; ++i) walk(*children[i], world);
-  switch (node.type()) {
-    case NodeType::sprite:
-      add_sprite(static_cast<Sprite&>(node), world);
-      break;
-    case NodeType::label:
-      add_label(static_cast<Label&>(node), world);
-      break;
-    case NodeType::particles:
-      add_particles(static_cast<ParticleSystem&>(node), parent);
-      break;
-    default:
-      break;
-  }
-  for (; i < count; ++i) walk(*children[i], world);
-}
-
-void Gles2Renderer::add_sprite(Sprite& sprite, const Affine& world) {
-  // Uploaded even while off the frame, so that a sprite sliding in later does not upload on
-  // the way.
-  const unsigned name = textures_.name_for(sprite.texture(), true);
-  if (name == 0) return;
-  const Size s = sprite.content_size();
-  const Corners k = corners_of(world, s.width, s.height);
-  if (culling_ && !shows(k, frame_)) return;
-  const Color3 c = sprite.color();
-  write_quad(batch_.add({name, kSourceAlpha, kOneMinusSourceAlpha}), k,
-             {c.r, c.g, c.b, sprite.opacity()});
-}
-
-void Gles2Renderer::add_label(Label& label, const Affine& world) {
-  const unsigned name = textures_.name_for(label);
-  if (name == 0) return;
-  const Size s = label.content_size();
-  const Corners k = corners_of(world, s.width, s.height);
-  if (culling_ && !shows(k, frame_)) return;
-  const Color3 c = label.color();
-  write_quad(batch_.add({name, kSourceAlpha, kOneMinusSourceAlpha}), k,
-             {c.r, c.g, c.b, label.opacity()});
-}
-
-void Gles2Renderer::add_particles(ParticleSystem& system, const Affine& parent) {
-  if (system.particle_count() == 0) return;
-  const ParticleDefinition& def = system.definition();
-  const unsigned name = textures_.name_for(system.texture(), system.texture_from_cache());
-  if (name == 0) return;
-  // Images are never premultiplied: a source factor of one would add the colour of
-  // transparent pixels and ignore the particles' fading, so alpha weighs the colour instead.
-  const int source = def.blend_source == GL_ONE ? kSourceAlpha : def.blend_source;
-  add_particle_quads(system, parent, {name, source, def.blend_destination},
-                     culling_ ? &frame_ : nullptr, batch_);
 }
 
 void Gles2Renderer::submit(const View& view) {
@@ -193,9 +128,9 @@ void Gles2Renderer::submit(const View& view) {
   bound_texture_ = ~0u;  // uploads during the walk bound other textures
   glClear(GL_COLOR_BUFFER_BIT);
   draw_calls_ = 0;
-  if (batch_.runs().empty() || design.width <= 0 || design.height <= 0) return;
+  if (list_.batch().runs().empty() || design.width <= 0 || design.height <= 0) return;
 
-  const auto vertices = batch_.vertices();
+  const auto vertices = list_.batch().vertices();
   const std::size_t bytes = vertices.size() * sizeof(Vertex);
   glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
   if (bytes > vertex_buffer_bytes_) {
@@ -230,7 +165,7 @@ void Gles2Renderer::submit(const View& view) {
   };
   std::size_t window = 0;
   start_window(window);
-  for (const DrawRun& run : batch_.runs()) {
+  for (const DrawRun& run : list_.batch().runs()) {
     use_blend(run.key.blend_source, run.key.blend_destination);
     use_texture(run.key.texture);
     if (run.first_quad + run.quads > window + QuadBatch::kMaxQuadsPerRun) {

@@ -1,6 +1,6 @@
-// The GL ES 2 renderer: draws the running scene's tree into the GL context the host made
-// current, the design space stretched over the whole frame on each axis. Quads are built on
-// the CPU in drawing order and sent in one draw call per run of equal texture and blend.
+// The GL ES 2 renderer: draws the running scene's draw list into the GL context the host
+// made current, the design space stretched over the whole frame on each axis, one draw call
+// per run of equal texture and blend.
 #pragma once
 
 #include <cstddef>
@@ -8,17 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/gles2/affine.h"
 #include "engine/backends/gles2/gl_textures.h"
-#include "engine/backends/gles2/quad_batch.h"
 #include "engine/backends/gles2/quad_program.h"
+#include "engine/render/draw_list.h"
 #include "engine/renderer.h"
 
 namespace engine {
-
-class Label;
-class ParticleSystem;
-class Sprite;
 
 class Gles2Renderer final : public Renderer {
  public:
@@ -42,22 +37,15 @@ class Gles2Renderer final : public Renderer {
 
   // Draw calls and quads of the last frame drawn.
   std::size_t draw_calls() const { return draw_calls_; }
-  std::size_t quads() const { return batch_.quad_count(); }
+  std::size_t quads() const { return list_.batch().quad_count(); }
   std::uint64_t frames_drawn() const { return frames_drawn_; }
   const GlTextures& textures() const { return textures_; }
   // The quads of the last frame drawn.
-  const QuadBatch& batch() const { return batch_; }
+  const QuadBatch& batch() const { return list_.batch(); }
   // Whether nodes whose drawn box lies outside the frame are left out (on by default).
-  void set_culling(bool on) { culling_ = on; }
+  void set_culling(bool on) { list_.set_culling(on); }
 
  private:
-  // Adds the quads of a visible node and its subtree, children in z then arrival order.
-  void walk(Node& node, const Affine& parent);
-  // The quad of a sprite's image, of a label's text, of each live particle; none for a quad
-  // that covers no pixel of the frame.
-  void add_sprite(Sprite& sprite, const Affine& world);
-  void add_label(Label& label, const Affine& world);
-  void add_particles(ParticleSystem& system, const Affine& parent);
   // Clears the frame and draws the batch, one draw call per run.
   void submit(const View& view);
   // Sets blend factors and the bound texture unless they are set already.
@@ -69,14 +57,12 @@ class Gles2Renderer final : public Renderer {
   unsigned index_buffer_ = 0;
   std::size_t vertex_buffer_bytes_ = 0;
   GlTextures textures_;
-  QuadBatch batch_;
-  Size frame_;  // the design space the frame shows
+  DrawList list_;
 
   // What is bound, so unchanged state is not set again (~0u / -1: unknown).
   unsigned bound_texture_ = ~0u;
   int blend_source_ = -1, blend_destination_ = -1;
 
-  bool culling_ = true;
   std::size_t draw_calls_ = 0;
   std::uint64_t frames_drawn_ = 0;
   std::string error_;

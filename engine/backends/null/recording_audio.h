@@ -1,4 +1,5 @@
-// An audio engine that plays nothing and reports every call, for the sim and the tests.
+// An audio engine that plays nothing and reports every call to a sink, for the sim and the
+// tests.
 #pragma once
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "engine/backends/gles2/quad_batch.h"
+#include "engine/render/quad_batch.h"
 
 #include <algorithm>
 

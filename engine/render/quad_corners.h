@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "engine/backends/gles2/affine.h"
-#include "engine/backends/gles2/quad_batch.h"
 #include "engine/geometry.h"
+#include "engine/render/affine.h"
+#include "engine/render/quad_batch.h"
 
 namespace engine {
 

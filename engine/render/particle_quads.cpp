@@ -1,12 +1,12 @@
-#include "engine/backends/gles2/particle_quads.h"
+#include "engine/render/particle_quads.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "engine/backends/gles2/quad_corners.h"
 #include "engine/fast_trig.h"
 #include "engine/particle_system.h"
+#include "engine/render/quad_corners.h"
 #include "engine/vector_loops.h"
 
 namespace engine {

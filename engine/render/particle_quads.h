@@ -2,9 +2,9 @@
 // at once in loops the compiler vectorises, then the quads that show written whole.
 #pragma once
 
-#include "engine/backends/gles2/affine.h"
-#include "engine/backends/gles2/quad_batch.h"
 #include "engine/geometry.h"
+#include "engine/render/affine.h"
+#include "engine/render/quad_batch.h"
 
 namespace engine {
 

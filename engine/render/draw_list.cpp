@@ -1,0 +1,79 @@
+#include "engine/render/draw_list.h"
+
+#include <vector>
+
+#include "engine/label.h"
+#include "engine/layer.h"
+#include "engine/particle_system.h"
+#include "engine/render/particle_quads.h"
+#include "engine/render/quad_corners.h"
+#include "engine/sprite.h"
+
+namespace engine {
+
+void DrawList::build(Node& root, Size frame, TextureHandles& handles) {
+  batch_.clear();
+  frame_ = frame;
+  handles_ = &handles;
+  walk(root, Affine{});
+  handles_ = nullptr;
+}
+
+void DrawList::walk(Node& node, const Affine& parent) {
+  if (!node.visible()) return;
+  const Affine world = parent * Affine::of_node(node);
+  const std::vector<Node*>& children = node.children_in_draw_order();
+  const std::size_t count = children.size();
+  std::size_t i = 0;
+  for (; i < count && children[i]->z_order() < 0; ++i) walk(*children[i], world);
+  switch (node.type()) {
+    case NodeType::sprite:
+      add_sprite(static_cast<Sprite&>(node), world);
+      break;
+    case NodeType::label:
+      add_label(static_cast<Label&>(node), world);
+      break;
+    case NodeType::particles:
+      add_particles(static_cast<ParticleSystem&>(node), parent);
+      break;
+    default:
+      break;
+  }
+  for (; i < count; ++i) walk(*children[i], world);
+}
+
+void DrawList::add_sprite(Sprite& sprite, const Affine& world) {
+  const unsigned handle = handles_->handle_for(sprite.texture(), true);
+  if (handle == 0) return;
+  const Size s = sprite.content_size();
+  const Corners k = corners_of(world, s.width, s.height);
+  if (culling_ && !shows(k, frame_)) return;
+  const Color3 c = sprite.color();
+  write_quad(batch_.add({handle, kBlendSourceAlpha, kBlendOneMinusSourceAlpha}), k,
+             {c.r, c.g, c.b, sprite.opacity()});
+}
+
+void DrawList::add_label(Label& label, const Affine& world) {
+  const unsigned handle = handles_->handle_for(label);
+  if (handle == 0) return;
+  const Size s = label.content_size();
+  const Corners k = corners_of(world, s.width, s.height);
+  if (culling_ && !shows(k, frame_)) return;
+  const Color3 c = label.color();
+  write_quad(batch_.add({handle, kBlendSourceAlpha, kBlendOneMinusSourceAlpha}), k,
+             {c.r, c.g, c.b, label.opacity()});
+}
+
+void DrawList::add_particles(ParticleSystem& system, const Affine& parent) {
+  if (system.particle_count() == 0) return;
+  const ParticleDefinition& def = system.definition();
+  const unsigned handle = handles_->handle_for(system.texture(), system.texture_from_cache());
+  if (handle == 0) return;
+  // Images are never premultiplied: a source factor of one would add the colour of
+  // transparent pixels and ignore the particles' fading, so alpha weighs the colour instead.
+  const int source = def.blend_source == kBlendOne ? kBlendSourceAlpha : def.blend_source;
+  add_particle_quads(system, parent, {handle, source, def.blend_destination},
+                     culling_ ? &frame_ : nullptr, batch_);
+}
+
+}  // namespace engine

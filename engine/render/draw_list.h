@@ -1,0 +1,63 @@
+// The draw list: what one frame shows, as quads in drawing order grouped into runs of equal
+// texture and blend, built from the running scene's tree. It calls no graphics API: any
+// renderer builds it with its own texture handles and submits the runs its own way.
+#pragma once
+
+#include <memory>
+
+#include "engine/geometry.h"
+#include "engine/render/affine.h"
+#include "engine/render/quad_batch.h"
+
+namespace engine {
+
+class Label;
+class Node;
+class ParticleSystem;
+class Sprite;
+struct Texture;
+
+// Blend factors by the numbers particle definitions give them (GL's), which a renderer maps
+// onto its own. Sprites and labels draw "source alpha, one minus source alpha".
+inline constexpr int kBlendOne = 1;
+inline constexpr int kBlendSourceAlpha = 0x0302;
+inline constexpr int kBlendOneMinusSourceAlpha = 0x0303;
+
+// What the draw list asks of a renderer: its handle for an image, made ready to draw (0 when
+// the image has nothing to show). The handle is the texture of a BatchKey.
+class TextureHandles {
+ public:
+  virtual ~TextureHandles() = default;
+  // `reloadable` images are the texture cache's, which decodes them again after a new
+  // surface: a renderer may let go of their pixels once it has them.
+  virtual unsigned handle_for(const std::shared_ptr<Texture>& texture, bool reloadable) = 0;
+  // The handle of a label's text.
+  virtual unsigned handle_for(Label& label) = 0;
+};
+
+class DrawList {
+ public:
+  // Builds the quads of `root` and its visible subtree, children in z then arrival order, for
+  // a frame showing (0, 0)..frame of the design space. Every image met is handed to `handles`,
+  // even one whose quad is culled, so that a sprite sliding in later is ready.
+  void build(Node& root, Size frame, TextureHandles& handles);
+
+  // Whether quads that cover no pixel of the frame are left out (on by default).
+  void set_culling(bool on) { culling_ = on; }
+  const QuadBatch& batch() const { return batch_; }
+
+ private:
+  void walk(Node& node, const Affine& parent);
+  // The quad of a sprite's image, of a label's text, of each live particle; none for a quad
+  // that covers no pixel of the frame.
+  void add_sprite(Sprite& sprite, const Affine& world);
+  void add_label(Label& label, const Affine& world);
+  void add_particles(ParticleSystem& system, const Affine& parent);
+
+  QuadBatch batch_;
+  Size frame_;
+  TextureHandles* handles_ = nullptr;
+  bool culling_ = true;
+};
+
+}  // namespace engine
