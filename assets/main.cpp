@@ -1,6 +1,7 @@
 // casebook-assets: writes the placeholder asset pack, or checks any pack against the manifest.
 //   casebook-assets generate [--labels] DIR
 //   casebook-assets check DIR
+//   casebook-assets plan DIR
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "assets/check.h"
 #include "assets/generate.h"
+#include "assets/load_plan.h"
 
 namespace {
 
@@ -19,7 +21,9 @@ int usage() {
                "       casebook-assets generate --labels DIR   the same, each picture a box\n"
                "                                               labelled with its file name\n"
                "       casebook-assets check DIR               check an asset pack against the\n"
-               "                                               manifest\n");
+               "                                               manifest\n"
+               "       casebook-assets plan DIR                print the web page's load group of\n"
+               "                                               every file, in load order\n");
   return 2;
 }
 
@@ -57,6 +61,11 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (command == "check") return check(dir);
+    if (command == "plan") {
+      for (const auto& line : casebook::assets::load_plan(dir))
+        std::printf("%s\t%s\n", line.group.c_str(), line.file.c_str());
+      return 0;
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "casebook-assets: %s\n", e.what());
     return 1;

@@ -98,6 +98,8 @@ class Builder {
   void file(const std::string& name, Kind kind, Role role) {
     add({name, kind, role, {0, 0}, std::nullopt, 0});
   }
+  // The screen that the files added next are first loaded by.
+  void screen(Screen s) { screen_ = s; }
   // The entries collected, in the order added.
   std::vector<Entry> take() { return std::move(entries_); }
 
@@ -105,25 +107,34 @@ class Builder {
   // Adds an entry unless its file is empty or already listed.
   void add(Entry e) {
     if (e.file.empty()) return;
+    e.screen = screen_;
     auto same = [&](const Entry& x) { return x.file == e.file; };
     if (std::none_of(entries_.begin(), entries_.end(), same)) entries_.push_back(std::move(e));
   }
   std::vector<Entry> entries_;
+  Screen screen_ = Screen::cases;
 };
 
 // The title and case select screens' files.
 void add_title_and_select(Builder& b) {
   namespace t = title_screen;
   namespace s = case_select;
+  b.screen(Screen::title);
   b.picture(t::kBackground.file, Role::screen_background, t::kBackground.point);
   b.picture(t::kFigure.file, Role::title_figure, t::kFigure.point);
   b.picture(t::kPlayButton.file, Role::play_button, t::kPlayButton.point);
+  b.file("criminalmusic.mp3", Kind::music, Role::music);
+  b.screen(Screen::case_select);
+  // The title's Play button and the case select screen's taps play these.
+  for (const char* name : {t::kPlaySound, s::kButtonSound, s::kOpenSound})
+    b.file(name, Kind::sound, Role::sound);
   b.picture(s::kBackground.file, Role::screen_background, s::kBackground.point);
   b.picture(s::kHomeButton.file, Role::nav_button, s::kHomeButton.point);
   for (int k = 1; k <= kCaseCount; ++k) b.picture(s::case_card(k), Role::case_card, s::kMiddle);
   b.picture(s::kNextButton.file, Role::nav_button, s::kNextButton.point);
   b.picture(s::kBackButton.file, Role::nav_button, s::kBackButton.point);
   b.picture(s::kLock.file, Role::lock_icon, s::kLock.point);
+  b.screen(Screen::cases);
 }
 
 // The files of one case's content row, each with its role, size and place.

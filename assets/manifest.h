@@ -53,6 +53,9 @@ enum class Role {
   particles           // a particle definition
 };
 
+// The first screen that loads a file: the page fetches each screen's files before it shows.
+enum class Screen { title, case_select, cases };
+
 struct Entry {
   std::string file;                    // file name under the asset root
   Kind kind;                           // file format
@@ -60,6 +63,7 @@ struct Entry {
   engine::Size size;                   // intended size in design units (pictures only)
   std::optional<engine::Point> point;  // where the game shows it, where that is fixed
   int case_number = 0;                 // the case whose content row names it; 0 if shared
+  Screen screen = Screen::cases;       // the first screen that loads it
 };
 
 // Every asset file the game loads, each once.

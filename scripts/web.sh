@@ -46,10 +46,10 @@ cmake --build build -j "$jobs" --target "${native_targets[@]}"
 # emscripten needs acorn from Debian's node modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCASEBOOK_WERROR=$werror \
-  -DCASEBOOK_WEB_ASSETS="$PWD/build/assets-pack" >/dev/null
+  -DCASEBOOK_WEB_ASSETS="$PWD/build/assets-pack" -DCASEBOOK_ASSETS_TOOL="$PWD/build/assets/casebook-assets" >/dev/null
 cmake --build build-web -j "$jobs"
 page=build-web/hosts/web
-echo "web.sh: the page is $page/casebook.html ($(du -ch $page/casebook.{html,js,wasm,data} | tail -n 1 | cut -f1) in all)"
+echo "web.sh: the page is $page/casebook.html ($(du -ch $page/casebook*.{html,js,wasm,data} | tail -n 1 | cut -f1) in all)"
 
 case $mode in
   build) ;;

@@ -1,12 +1,14 @@
 // casebook on a web page: the canvas's WebGL 1 context drawn by the GL ES 2 renderer, html5
 // input, Web Audio, and the library's entry points called the way the other hosts call them.
-// The page (casebook.html) shows the progress bar and the messages this host asks for.
+// The page (casebook.html) shows the progress bar and the messages this host asks for, and
+// fetches the pack in bundles: an input waits until the screens it can lead to have theirs.
 #include <GLES2/gl2.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "engine/backends/gles2/gles2_renderer.h"
 #include "engine/backends/web/web_audio.h"
 #include "engine/director.h"
+#include "engine/layer.h"
 #include "engine/log.h"
 #include "hosts/common/event_log.h"
 #include "hosts/common/frame_loop.h"
@@ -36,6 +39,13 @@ EM_JS(void, page_failed, (const char* message), {
 });
 EM_JS(void, page_ended, (), {
   if (Module.casebookPage && Module.casebookPage.ended) Module.casebookPage.ended();
+});
+// True when the page holds every named bundle of pack files (comma separated); else it
+// fetches them first, shows the wait, and calls casebook_web_files_arrived once they are here.
+EM_JS(int, page_has_files, (const char* bundles), {
+  var files = Module.casebookFiles;
+  if (!files) return 1;
+  return files.need(UTF8ToString(bundles).split(",").filter(function(x) { return x; })) ? 1 : 0;
 });
 // The canvas's place on the page, in CSS pixels.
 EM_JS(double, canvas_left, (), {
@@ -82,7 +92,43 @@ struct Host {
     emscripten_set_canvas_element_size(kCanvas, w, h);
   }
 
-  void apply(const web::HostCommand& c) { hosts::dispatch(c); }
+  // Inputs held back until the files of the screens they can lead to are here, in order.
+  std::deque<web::HostCommand> queued;
+
+  // The page's bundles that the running screen's inputs can need: the title leads to case
+  // select, case select to every case that is open.
+  static std::string bundles_for_input() {
+    engine::Layer* layer = engine::Director::get().running_layer();
+    const std::string scene = layer ? layer->class_name() : "";
+    if (scene == "HelloWorld") return "select";
+    if (scene != "level_screen") return "";
+    std::string bundles = "cases";
+    for (int k = 1; k <= casebook::case_count; ++k)
+      if (k == 1 || casebook::progress_flag(k - 1) == 2) bundles += ",case-" + std::to_string(k);
+    return bundles;
+  }
+
+  void apply(const web::HostCommand& c) {
+    if (c.kind == Kind::none) return;
+    const bool screen_input = c.kind != Kind::pause && c.kind != Kind::resume;
+    if (queued.empty() && !screen_input) {
+      hosts::dispatch(c);
+      return;
+    }
+    queued.push_back(c);
+    deliver();
+  }
+
+  // Hands the held inputs to the game while their files are here.
+  void deliver() {
+    while (!queued.empty()) {
+      const std::string bundles = bundles_for_input();
+      if (!bundles.empty() && !page_has_files(bundles.c_str())) return;
+      const web::HostCommand c = queued.front();
+      queued.pop_front();
+      hosts::dispatch(c);
+    }
+  }
 
   // One frame of the game, timed.
   void run_frame(double seconds) {
@@ -113,7 +159,9 @@ EM_BOOL on_animation_frame(double time_ms, void*) {
   const double dt = h.last_time_ms < 0 ? 0 : (time_ms - h.last_time_ms) / 1000;
   h.last_time_ms = time_ms;
   if (h.context_lost) return EM_TRUE;
-  if (h.held || h.input.paused())
+  // While an input waits for its files the game stands still, so it plays on as if they had
+  // been here all along.
+  if (h.held || h.input.paused() || !h.queued.empty())
     h.redraw();
   else
     h.run_frame(dt);
@@ -198,6 +246,16 @@ EMSCRIPTEN_KEEPALIVE const char* casebook_web_dump() {
   state["time"] = std::round(engine::Director::get().total_time() * 1e6) / 1e6;
   text = state.dump();
   return text.c_str();
+}
+
+// The bundles an input waited for are here: the inputs held back go on to the game.
+EMSCRIPTEN_KEEPALIVE void casebook_web_files_arrived() {
+  g_host->deliver();
+}
+
+// How many inputs wait for their files.
+EMSCRIPTEN_KEEPALIVE int casebook_web_pending() {
+  return static_cast<int>(g_host->queued.size());
 }
 
 // Holds the frame loop (frames are then drawn but not stepped) or lets it go.

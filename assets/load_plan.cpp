@@ -1,0 +1,46 @@
+#include "assets/load_plan.h"
+
+#include <algorithm>
+#include <map>
+
+#include "assets/manifest.h"
+
+namespace casebook::assets {
+namespace {
+
+// The group of a manifest entry, and its rank in load order.
+std::pair<int, std::string> group_of(const Entry* e) {
+  if (e && e->screen == Screen::title) return {0, "title"};
+  if (e && e->screen == Screen::case_select) return {1, "select"};
+  if (e && e->case_number > 0) return {2 + e->case_number, "case-" + std::to_string(e->case_number)};
+  return {2, "cases"};
+}
+
+}  // namespace
+
+std::vector<PlanLine> load_plan(const std::filesystem::path& dir) {
+  std::map<std::string, std::size_t> order;
+  for (std::size_t i = 0; i < manifest().size(); ++i) order[manifest()[i].file] = i;
+  struct Ranked {
+    int group_rank;
+    std::size_t file_rank;
+    PlanLine line;
+  };
+  std::vector<Ranked> ranked;
+  for (const auto& item : std::filesystem::directory_iterator(dir)) {
+    const std::string name = item.path().filename().string();
+    if (name.empty() || name[0] == '.' || !item.is_regular_file()) continue;
+    const Entry* e = find_entry(name);
+    auto [rank, group] = group_of(e);
+    ranked.push_back({rank, e ? order[name] : order.size(), {group, name}});
+  }
+  std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+    return std::tie(a.group_rank, a.file_rank, a.line.file) <
+           std::tie(b.group_rank, b.file_rank, b.line.file);
+  });
+  std::vector<PlanLine> plan;
+  for (auto& r : ranked) plan.push_back(std::move(r.line));
+  return plan;
+}
+
+}  // namespace casebook::assets
