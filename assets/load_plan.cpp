@@ -12,7 +12,8 @@ namespace {
 std::pair<int, std::string> group_of(const Entry* e) {
   if (e && e->screen == Screen::title) return {0, "title"};
   if (e && e->screen == Screen::case_select) return {1, "select"};
-  if (e && e->case_number > 0) return {2 + e->case_number, "case-" + std::to_string(e->case_number)};
+  if (e && e->case_number > 0)
+    return {2 + e->case_number, "case-" + std::to_string(e->case_number)};
   return {2, "cases"};
 }
 

@@ -45,7 +45,7 @@ int open_checked(const std::string& path, std::size_t cap, std::string* error, s
     fail(error, errno == ENOENT ? "missing" : errno == ELOOP ? "not a regular file" : "unreadable");
     return -1;
   }
-  struct stat st{};
+  struct stat st {};
   const char* why = nullptr;
   if (::fstat(fd, &st) != 0)
     why = "unreadable";

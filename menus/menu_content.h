@@ -30,7 +30,7 @@ inline constexpr PlacedFile kBackground{"level-screen-bg.png", kMiddle};
 inline constexpr PlacedFile kHomeButton{"home-5.png", {50, 620}};
 inline constexpr PlacedFile kNextButton{"next.png", {950, 384}};
 inline constexpr PlacedFile kBackButton{"back.png", {83, 384}};
-inline constexpr PlacedFile kLock{"lock.png", kMiddle};  // over a card not yet open
+inline constexpr PlacedFile kLock{"lock.png", kMiddle};   // over a card not yet open
 inline constexpr const char* kButtonSound = "touch.mp3";  // home, next and back
 inline constexpr const char* kOpenSound = "click 2.mp3";  // a card opens its case
 
