@@ -6,6 +6,7 @@
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/particle_system.h"
+#include "engine/safe_text.h"
 #include "engine/sprite.h"
 #include "hosts/common/event_log.h"
 
@@ -18,16 +19,32 @@ double round4(double v) {
   return r == 0 ? 0.0 : r;
 }
 
+// The text as valid UTF-8 (a byte that is not is replaced by U+FFFD), which JSON can hold.
+std::string json_text(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = engine::utf8_length(text.substr(i));
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      out.append(text.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 nlohmann::json node_json(engine::Node& node) {
   nlohmann::json j;
-  j["name"] = node.name();
+  j["name"] = json_text(node.name());
   const std::string kind = node.kind();
   j["kind"] = kind;
-  if (auto* s = dynamic_cast<engine::Sprite*>(&node)) j["image"] = s->image_file();
-  if (auto* l = dynamic_cast<engine::Label*>(&node)) j["text"] = l->text();
-  if (auto* p = dynamic_cast<engine::ParticleSystem*>(&node)) j["file"] = p->file();
+  if (auto* s = dynamic_cast<engine::Sprite*>(&node)) j["image"] = json_text(s->image_file());
+  if (auto* l = dynamic_cast<engine::Label*>(&node)) j["text"] = json_text(l->text());
+  if (auto* p = dynamic_cast<engine::ParticleSystem*>(&node)) j["file"] = json_text(p->file());
   j["x"] = round4(node.position().x);
   j["y"] = round4(node.position().y);
   const engine::Rect b = node.bounding_box();

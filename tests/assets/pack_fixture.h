@@ -28,10 +28,12 @@ void write_picture(const std::filesystem::path& file, const Image& img);
 // The lines "file: rule" of the shortfalls.
 std::vector<std::string> lines(const std::vector<Shortfall>& shortfalls);
 
-// What a program run gave: its exit status (-1 when it did not run or exit) and its output.
+// What a program run gave: its exit status (-1 when it did not run or exit), its output and
+// its peak resident memory.
 struct Outcome {
   int exit_code = -1;
   std::string out;
+  long peak_kb = 0;
 };
 
 // Runs the program args[0] with the rest as its arguments, collecting its standard output;

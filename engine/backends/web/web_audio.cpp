@@ -180,12 +180,9 @@ WebAudio::~WebAudio() {
 
 void WebAudio::play_background_music(std::string_view file, bool loop) {
   if (!g_open) return;
-  const std::string path = asset_path(file);
-  if (path.empty()) {
-    log("warning: cannot load music \"%s\"", std::string(file).c_str());
-    return;
-  }
-  web_audio_play_music(path.c_str(), loop ? 1 : 0);
+  // The same check as every backend's: what it refuses never reaches the browser's decoder.
+  if (!check_pack_sound(std::string(file), SoundUse::music)) return;
+  web_audio_play_music(asset_path(file).c_str(), loop ? 1 : 0);
 }
 
 void WebAudio::set_background_music_volume(float volume) {
@@ -202,12 +199,8 @@ void WebAudio::resume_background_music() {
 
 void WebAudio::play_effect(std::string_view file) {
   if (!g_open) return;
-  const std::string path = asset_path(file);
-  if (path.empty()) {
-    log("warning: cannot load sound \"%s\"", std::string(file).c_str());
-    return;
-  }
-  web_audio_play_effect(path.c_str());
+  if (!check_pack_sound(std::string(file), SoundUse::effect)) return;
+  web_audio_play_effect(asset_path(file).c_str());
 }
 
 void WebAudio::pause_all_effects() {
