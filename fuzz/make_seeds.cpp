@@ -1,5 +1,6 @@
 // Writes the fuzzers' seed corpora from a generated pack: its particle definitions (and one
-// embedding its texture, gzipped and in base64), its small pictures, and sim scripts.
+// embedding its texture, gzipped and in base64), its small pictures, its font, and sim
+// scripts.
 #include <zlib.h>
 
 #include <cstdio>
@@ -34,13 +35,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path pack = argv[1], out = argv[2];
-  for (const char* dir : {"png", "particles", "script"}) fs::create_directories(out / dir);
+  for (const char* dir : {"png", "particles", "script", "font"}) fs::create_directories(out / dir);
 
   for (const auto& entry : fs::directory_iterator(pack)) {
     const fs::path& p = entry.path();
     if (p.extension() == ".plist")
       fs::copy_file(p, out / "particles" / p.filename(), fs::copy_options::overwrite_existing);
     // Small pictures only: large ones slow every run and add no other code paths.
+    if (p.extension() == ".ttf")
+      fs::copy_file(p, out / "font" / p.filename(), fs::copy_options::overwrite_existing);
     if (p.extension() == ".png" && entry.file_size() < 16384)
       fs::copy_file(p, out / "png" / p.filename(), fs::copy_options::overwrite_existing);
   }

@@ -19,7 +19,7 @@ cmake --build "$dir" -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 mkdir -p "$dir/fuzz-crashes"
-for target in png:png-fuzz particles:particle-fuzz script:sim-script-fuzz; do
+for target in png:png-fuzz particles:particle-fuzz script:sim-script-fuzz font:font-fuzz; do
   corpus=${target%%:*}
   program=${target#*:}
   log="$dir/fuzz-crashes/$program.log"

@@ -105,6 +105,48 @@ TEST(TextBackends, StbTruetypeRefusesWhatIsNotAFont) {
   EXPECT_EQ(engine::StbTruetypeFace::open(kFont, 0), nullptr);
 }
 
+// Small fonts each broken where stb_truetype would follow an offset, a divisor or a
+// recursion unchecked: refused whole, or opened with the broken glyphs left out.
+TEST(TextBackends, StbTruetypeChecksWhatItFollows) {
+  const struct {
+    const char* file;
+    bool opens;
+    bool has_a;
+  } rows[] = {
+      {"tiny.ttf", true, true},
+      {"units-per-em-zero.ttf", false, false},
+      {"cmap-format-2.ttf", false, false},
+      {"cmap4-bad-search-range.ttf", false, false},
+      {"cmap4-range-offset-out.ttf", false, false},
+      {"cmap12-groups-past-end.ttf", false, false},
+      {"composite-of-itself.ttf", true, true},  // 'B' is the broken glyph
+      {"composite-cycle.ttf", true, false},
+      {"composite-deep.ttf", true, true},
+      {"composite-matching-points.ttf", true, true},
+      {"loca-past-glyf.ttf", true, false},
+      {"loca-backwards.ttf", true, false},
+      {"glyph-flags-past-end.ttf", true, false},
+      {"glyph-huge-box.ttf", true, true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.file);
+    for (int size : {12, 60}) {
+      auto face = engine::StbTruetypeFace::open(
+          std::string(CASEBOOK_FONT_REGRESSIONS) + "/" + r.file, size);
+      ASSERT_EQ(face != nullptr, r.opens);
+      if (!face) continue;
+      EXPECT_EQ(face->has_glyph('A'), r.has_a);
+      const engine::Size s = face->measure("ABBA");
+      const engine::TextImage image = face->render("ABBA");
+      if (image.width > 0) {
+        EXPECT_EQ(image.width, int(s.width));
+        EXPECT_EQ(image.height, int(s.height));
+      }
+      EXPECT_EQ(image.pixels.size(), std::size_t(image.width) * std::size_t(image.height) * 4);
+    }
+  }
+}
+
 TEST(TextBackends, StbTruetypeTakesAnyUtf8) {
   auto stb = engine::StbTruetypeFace::open(kFont, 20);
   ASSERT_TRUE(stb);

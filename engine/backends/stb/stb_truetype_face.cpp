@@ -20,6 +20,9 @@
 namespace engine {
 namespace {
 
+// The widest line and the tallest glyph laid out, in pixels: GL ES 2's largest texture side.
+constexpr int kMaxLinePixels = 4096;
+
 // The next code point of UTF-8 text; U+FFFD for a malformed sequence.
 std::uint32_t next_code_point(std::string_view text, std::size_t& i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
@@ -41,10 +44,17 @@ std::uint32_t be(const std::vector<unsigned char>& d, std::size_t at, int bytes)
   return v;
 }
 
+// Where the tables the face reads lie in the file.
+struct TableSpans {
+  std::size_t cmap_end = 0;
+  std::size_t glyf = 0, glyf_length = 0;
+  std::size_t units_per_em = 0;
+};
+
 // stb_truetype trusts the file: it reads wherever the file's tables point. Checks the table
 // directory of the font at `start` (every table inside the file) and the tables it reads
 // first (sizes and glyph counts that index the others), so a cut or garbled file is refused.
-bool tables_fit(const std::vector<unsigned char>& d, std::size_t start) {
+bool tables_fit(const std::vector<unsigned char>& d, std::size_t start, TableSpans& spans) {
   const std::size_t size = d.size();
   if (start + 12 > size) return false;
   const std::size_t count = be(d, start + 4, 2);
@@ -53,7 +63,7 @@ bool tables_fit(const std::vector<unsigned char>& d, std::size_t start) {
     std::size_t offset = 0, length = 0;
     bool found = false;
   };
-  Table head, hhea, maxp, cmap, hmtx, loca, glyf, cff;
+  Table head, hhea, maxp, cmap, hmtx, loca, glyf;
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t record = start + 12 + i * 16;
     const std::uint64_t offset = be(d, record + 8, 4), length = be(d, record + 12, 4);
@@ -66,12 +76,15 @@ bool tables_fit(const std::vector<unsigned char>& d, std::size_t start) {
                : tag == "hmtx" ? &hmtx
                : tag == "loca" ? &loca
                : tag == "glyf" ? &glyf
-               : tag == "CFF " ? &cff
                                : nullptr;
-    if (t) *t = {static_cast<std::size_t>(offset), static_cast<std::size_t>(length), true};
+    // stb_truetype takes the first table of a tag.
+    if (t && !t->found)
+      *t = {static_cast<std::size_t>(offset), static_cast<std::size_t>(length), true};
   }
+  // Outlines in a glyf table only: stb_truetype's CFF reader is not checked here.
   if (!head.found || head.length < 54 || !hhea.found || hhea.length < 36 || !maxp.found ||
-      maxp.length < 6 || !cmap.found || cmap.length < 4 || !hmtx.found)
+      maxp.length < 6 || !cmap.found || cmap.length < 4 || !hmtx.found || !glyf.found ||
+      !loca.found)
     return false;
   const std::size_t encodings = be(d, cmap.offset + 2, 2);
   if (cmap.length < 4 + encodings * 8) return false;
@@ -81,16 +94,131 @@ bool tables_fit(const std::vector<unsigned char>& d, std::size_t start) {
   const std::size_t metrics = be(d, hhea.offset + 34, 2);
   if (metrics == 0 || metrics > glyphs || hmtx.length < metrics * 4 + (glyphs - metrics) * 2)
     return false;
-  if (cff.found) return true;
   const std::size_t entry = be(d, head.offset + 50, 2) ? 4 : 2;
-  return glyf.found && loca.found && loca.length >= (glyphs + 1) * entry;
+  if (loca.length < (glyphs + 1) * entry) return false;
+  spans.cmap_end = cmap.offset + cmap.length;
+  spans.glyf = glyf.offset;
+  spans.glyf_length = glyf.length;
+  spans.units_per_em = be(d, head.offset + 18, 2);
+  return true;
 }
+
+// Checks the character map stb_truetype chose (its subtable at `at`, the cmap ending at
+// `end`): every offset its lookup can follow lies inside the subtable. Only the formats it
+// reads are taken.
+bool char_map_fits(const std::vector<unsigned char>& d, std::size_t at, std::size_t end) {
+  if (at + 4 > end) return false;
+  const std::size_t format = be(d, at, 2);
+  if (format == 0) return at + 6 + 256 <= end;
+  if (format == 6) return at + 10 <= end && at + 10 + be(d, at + 8, 2) * 2 <= end;
+  if (format == 12 || format == 13)
+    return at + 16 <= end && at + 16 + std::uint64_t(be(d, at + 12, 4)) * 12 <= end;
+  if (format != 4 || at + 14 > end) return false;
+  // The binary search reads where its header fields point: they must be the exact ones.
+  const std::size_t segments = be(d, at + 6, 2) / 2;
+  if (segments == 0 || at + 16 + segments * 8 > end) return false;
+  std::size_t power = 1, log2 = 0;
+  while (power * 2 <= segments) power *= 2, ++log2;
+  if (be(d, at + 8, 2) != power * 2 || be(d, at + 10, 2) != log2 ||
+      be(d, at + 12, 2) != segments * 2 - power * 2)
+    return false;
+  const std::size_t ends = at + 14, starts = ends + segments * 2 + 2;
+  const std::size_t range_offsets = starts + segments * 4;
+  for (std::size_t i = 0; i < segments; ++i) {
+    const std::size_t first = be(d, starts + i * 2, 2), last = be(d, ends + i * 2, 2);
+    const std::size_t offset = be(d, range_offsets + i * 2, 2);
+    if (offset == 0 || first > last) continue;
+    if (range_offsets + i * 2 + offset + (last - first) * 2 + 2 > end) return false;
+  }
+  return true;
+}
+
+// The deepest nesting of composite glyphs taken (stb_truetype recurses once per level).
+constexpr int kMaxGlyphDepth = 8;
 
 }  // namespace
 
 struct StbTruetypeFace::Info {
   stbtt_fontinfo font;
 };
+
+// How many levels of components glyph g nests (0 for an outline of its own), or -1 when its
+// outline does not lie within its loca range and parse as stb_truetype parses it, or a
+// component's does not, or the nesting is deeper than kMaxGlyphDepth or a cycle. Each glyph
+// is checked once.
+int StbTruetypeFace::glyph_height(int g) {
+  if (g < 0 || g >= static_cast<int>(glyph_state_.size())) return -1;
+  std::int8_t& state = glyph_state_[std::size_t(g)];
+  if (state == kChecking) return -1;  // a cycle
+  if (state != kUnchecked) return state;
+  state = kChecking;
+  int height = 0;
+  const std::vector<unsigned char>& d = *data_;
+  const std::size_t loca = std::size_t(info_->font.loca);
+  const bool long_offsets = info_->font.indexToLocFormat != 0;
+  auto loca_entry = [&](int i) {
+    return long_offsets ? be(d, loca + std::size_t(i) * 4, 4)
+                        : be(d, loca + std::size_t(i) * 2, 2) * 2;
+  };
+  const std::size_t from = loca_entry(g), to = loca_entry(g + 1);
+  bool fits = from <= to && to <= glyf_length_;
+  if (fits && from < to) {
+    const std::size_t at = glyf_ + from, end = glyf_ + to;
+    fits = end - at >= 10;
+    const long contours = fits ? static_cast<std::int16_t>(be(d, at, 2)) : 0;
+    std::size_t p = at + 10;
+    if (fits && contours >= 0) {
+      // Contour ends (rising), instructions, flags with repeats, then x and y coordinates.
+      fits = p + std::size_t(contours) * 2 + 2 <= end;
+      std::size_t points = 0;
+      for (long c = 0; fits && c < contours; ++c) {
+        const std::size_t last = be(d, p + std::size_t(c) * 2, 2) + 1;
+        fits = last > points;
+        points = last;
+      }
+      if (fits) {
+        p += std::size_t(contours) * 2;
+        p += 2 + be(d, p, 2);
+        std::size_t coordinate_bytes = 0;
+        for (std::size_t i = 0; fits && i < points;) {
+          fits = p < end;
+          if (!fits) break;
+          const unsigned flags = d[p++];
+          std::size_t repeat = 1;
+          if (flags & 8) {
+            fits = p < end;
+            if (fits) repeat += d[p++];
+          }
+          const std::size_t x = (flags & 2) ? 1 : (flags & 16) ? 0 : 2;
+          const std::size_t y = (flags & 4) ? 1 : (flags & 32) ? 0 : 2;
+          coordinate_bytes += (x + y) * repeat;
+          i += repeat;
+        }
+        fits = fits && p + coordinate_bytes <= end;
+      }
+    } else if (fits) {
+      for (bool more = true; fits && more;) {
+        fits = p + 4 <= end;
+        if (!fits) break;
+        const unsigned flags = be(d, p, 2);
+        const int component = static_cast<int>(be(d, p + 2, 2));
+        // Components placed by matching points are not read by stb_truetype.
+        std::size_t bytes = 4 + ((flags & 1) ? 4 : 2);
+        bytes += (flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0;
+        fits = (flags & 2) && p + bytes <= end;
+        const int below = fits ? glyph_height(component) : -1;
+        fits = below >= 0 && below + 1 <= kMaxGlyphDepth;
+        height = std::max(height, below + 1);
+        more = (flags & 0x20) != 0;
+        p += bytes;
+      }
+    }
+  }
+  state = fits ? static_cast<std::int8_t>(height) : kRefused;
+  return state;
+}
+
+namespace {}  // namespace
 
 StbTruetypeFace::~StbTruetypeFace() = default;
 
@@ -100,8 +228,14 @@ std::unique_ptr<StbTruetypeFace> StbTruetypeFace::open(const std::string& path, 
   return open(std::move(bytes), size);
 }
 
+int StbTruetypeFace::glyph_of(std::uint32_t c) {
+  const int index = stbtt_FindGlyphIndex(&info_->font, static_cast<int>(c));
+  if (index > 0 && glyph_height(index) >= 0) return index;
+  return glyph_height(0) >= 0 ? 0 : -1;
+}
+
 bool StbTruetypeFace::has_glyph(char32_t c) {
-  return stbtt_FindGlyphIndex(&info_->font, static_cast<int>(c)) != 0;
+  return glyph_of(std::uint32_t(c)) > 0;
 }
 
 std::unique_ptr<StbTruetypeFace> StbTruetypeFace::open(FontBytes bytes, int size) {
@@ -112,26 +246,34 @@ std::unique_ptr<StbTruetypeFace> StbTruetypeFace::open(FontBytes bytes, int size
   auto* data = const_cast<unsigned char*>(face->data_->data());
   face->info_ = std::make_unique<Info>();
   const int offset = stbtt_GetFontOffsetForIndex(data, 0);
-  if (offset < 0 || !tables_fit(*face->data_, static_cast<std::size_t>(offset)) ||
-      !stbtt_InitFont(&face->info_->font, data, offset))
+  TableSpans spans;
+  if (offset < 0 || !tables_fit(*face->data_, static_cast<std::size_t>(offset), spans) ||
+      !stbtt_InitFont(&face->info_->font, data, offset) ||
+      !char_map_fits(*face->data_, std::size_t(face->info_->font.index_map), spans.cmap_end))
     return nullptr;
+  // A scale divides by the em's units: within what fonts use, so every size stays finite.
+  if (spans.units_per_em < 16 || spans.units_per_em > 16384) return nullptr;
+  face->glyf_ = spans.glyf;
+  face->glyf_length_ = spans.glyf_length;
+  face->glyph_state_.assign(std::size_t(face->info_->font.numGlyphs), kUnchecked);
   face->scale_ = stbtt_ScaleForMappingEmToPixels(&face->info_->font, static_cast<float>(size));
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&face->info_->font, &ascent, &descent, &gap);
   face->ascent_ = static_cast<int>(std::ceil(ascent * face->scale_));
   face->height_ = static_cast<int>(std::ceil((ascent - descent) * face->scale_));
-  if (face->height_ < 1) return nullptr;
+  if (face->height_ < 1 || face->height_ > kMaxLinePixels || face->ascent_ < 0 ||
+      face->ascent_ > kMaxLinePixels)
+    return nullptr;
   return face;
 }
 
-std::vector<StbTruetypeFace::Glyph> StbTruetypeFace::layout(std::string_view text,
-                                                            int& width) const {
+std::vector<StbTruetypeFace::Glyph> StbTruetypeFace::layout(std::string_view text, int& width) {
   std::vector<Glyph> glyphs;
   int pen = 0;
   width = 0;
   for (std::size_t i = 0; i < text.size();) {
-    const int index =
-        stbtt_FindGlyphIndex(&info_->font, static_cast<int>(next_code_point(text, i)));
+    const int index = glyph_of(next_code_point(text, i));
+    if (index < 0) continue;  // no glyph of this character, nor a missing-glyph glyph, is usable
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(&info_->font, index, &advance, &bearing);
     glyphs.push_back({index, pen});
@@ -140,6 +282,11 @@ std::vector<StbTruetypeFace::Glyph> StbTruetypeFace::layout(std::string_view tex
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBox(&info_->font, index, scale_, scale_, &x0, &y0, &x1, &y1);
     width = std::max({width, pen, glyphs.back().pen_x + x1});
+  }
+  // A line no texture could hold is not laid out at all.
+  if (width > kMaxLinePixels) {
+    width = 0;
+    glyphs.clear();
   }
   return glyphs;
 }
@@ -163,7 +310,7 @@ TextImage StbTruetypeFace::render(std::string_view text) {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBox(&info_->font, g.index, scale_, scale_, &x0, &y0, &x1, &y1);
     const int w = x1 - x0, h = y1 - y0;
-    if (w <= 0 || h <= 0) continue;
+    if (w <= 0 || h <= 0 || w > kMaxLinePixels || h > kMaxLinePixels) continue;
     glyph_pixels.assign(static_cast<std::size_t>(w) * h, 0);
     stbtt_MakeGlyphBitmap(&info_->font, glyph_pixels.data(), w, h, w, scale_, scale_, g.index);
     // Overlapping glyphs keep the stronger coverage; what falls outside the line is cut.

@@ -3,6 +3,7 @@
 // label has the same size and placement on every platform.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,7 +32,13 @@ class StbTruetypeFace final : public FontFace {
   };
   StbTruetypeFace() = default;
   // The glyphs of the text and the line's width.
-  std::vector<Glyph> layout(std::string_view text, int& width) const;
+  std::vector<Glyph> layout(std::string_view text, int& width);
+  // The glyph of a character; the missing-glyph glyph (0) when the font has none or its own
+  // does not fit; -1 when neither does.
+  int glyph_of(std::uint32_t c);
+  // Levels of components a glyph nests, or -1 when its outline (or a component's) does not
+  // lie in its range and parse.
+  int glyph_height(int glyph);
 
   FontBytes data_;
   struct Info;
@@ -39,6 +46,10 @@ class StbTruetypeFace final : public FontFace {
   float scale_ = 0;
   int ascent_ = 0;  // baseline, in pixels from the top
   int height_ = 0;
+  std::size_t glyf_ = 0, glyf_length_ = 0;
+  // Per glyph: its nesting height once checked, or one of these.
+  static constexpr std::int8_t kUnchecked = -3, kChecking = -2, kRefused = -1;
+  std::vector<std::int8_t> glyph_state_;
 };
 
 }  // namespace engine
