@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* text = "Case 12: 0:59 \xc3\x89vidence \xe2\x80\x94 \xf0\x9f\x94\x8d";
   const engine::Size size_of = face->measure(text);
   const engine::TextImage image = face->render(text);
-  if (image.width != 0 && (image.width != int(size_of.width) || image.height != int(size_of.height)))
+  if (image.width != 0 &&
+      (image.width != int(size_of.width) || image.height != int(size_of.height)))
     __builtin_trap();
   if (image.pixels.size() != std::size_t(image.width) * std::size_t(image.height) * 4)
     __builtin_trap();
