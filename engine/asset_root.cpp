@@ -1,5 +1,7 @@
 #include "engine/asset_root.h"
 
+#include "engine/audio.h"
+
 namespace engine {
 namespace {
 std::string& root() {
@@ -14,6 +16,7 @@ std::string& root() {
 
 void set_asset_root(std::string folder) {
   root() = std::move(folder);
+  forget_sound_checks();  // they were of another folder's files
 }
 const std::string& asset_root() {
   return root();

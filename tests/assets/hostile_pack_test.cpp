@@ -241,9 +241,14 @@ std::string case_one_script() {
   return s.str();
 }
 
-// The peak resident memory either program may reach on any of these packs (the sim plays case
-// 1 in about 100 MB, the checker checks the pack in about as much; sanitizer builds take more).
-constexpr long kPeakKb = 600 * 1024;
+// The peak resident memory either program may reach on any of these packs. On the generated
+// pack the sim plays case 1 in about 50 MB and the checker checks it in about 45 MB (80 MB
+// with the embedded zlib bomb refused); the sanitizers' shadow memory takes several times more.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kPeakKb = 1024 * 1024;
+#else
+constexpr long kPeakKb = 256 * 1024;
+#endif
 
 class HostilePack : public ::testing::TestWithParam<Hostile> {};
 

@@ -4,12 +4,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "assets/generate.h"
 
@@ -98,15 +101,32 @@ Outcome run_program(std::vector<std::string> args) {
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipe_fds[1]);
   Outcome r;
+  // The child's own peak (VmHWM), sampled from /proc while it runs: its rusage would count the
+  // memory of this process, which it shared until it ran the program.
+  std::atomic<bool> exited{false};
+  std::thread watch([&] {
+    const std::string status_file = "/proc/" + std::to_string(pid) + "/status";
+    while (spawned == 0 && !exited) {
+      std::ifstream in(status_file);
+      for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+          r.peak_kb = std::max(r.peak_kb, std::stol(line.substr(6)));
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
   char buf[4096];
   for (ssize_t n; (n = ::read(pipe_fds[0], buf, sizeof buf)) > 0;) r.out.append(buf, size_t(n));
   ::close(pipe_fds[0]);
+  if (spawned == 0) {
+    siginfo_t info{};
+    ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT);  // exited, not yet reaped
+  }
+  exited = true;
+  watch.join();
   if (spawned != 0) return r;
   int status = 0;
-  struct rusage usage {};
-  ::wait4(pid, &status, 0, &usage);
+  ::waitpid(pid, &status, 0);
   r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.peak_kb = usage.ru_maxrss;
   return r;
 }
 

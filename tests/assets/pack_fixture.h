@@ -29,7 +29,7 @@ void write_picture(const std::filesystem::path& file, const Image& img);
 std::vector<std::string> lines(const std::vector<Shortfall>& shortfalls);
 
 // What a program run gave: its exit status (-1 when it did not run or exit), its output and
-// its peak resident memory.
+// its peak resident memory (sampled every 2 ms).
 struct Outcome {
   int exit_code = -1;
   std::string out;

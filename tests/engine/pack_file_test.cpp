@@ -39,7 +39,8 @@ TEST(PackFile, OnlyRegularFilesInsideThePackUnderTheirCap) {
       {"../pack_file_outside/secret.txt", [](const std::string&) {}, "missing"},
       {"over-cap.txt", [](const std::string& p) { fixtures::write_text(p, std::string(65, 'x')); },
        "a file over 64 bytes"},
-      {"sparse.bin", [](const std::string& p) {
+      {"sparse.bin",
+       [](const std::string& p) {
          fixtures::write_text(p, "");
          fs::resize_file(p, std::uintmax_t(5) << 30);
        },
@@ -105,7 +106,8 @@ std::string vorbis(std::uint32_t rate, int long_block_log2, int packets) {
     for (int i = 0; i < count; ++i) p += char(lace);
     return p + body;
   };
-  return page(id, 1, unsigned(id.size())) + page(std::string(std::size_t(packets), 'x'), packets, 1);
+  return page(id, 1, unsigned(id.size())) +
+         page(std::string(std::size_t(packets), 'x'), packets, 1);
 }
 
 TEST(SoundFile, EffectsAreHeldToTenSecondsWhateverTheirFormat) {
@@ -135,9 +137,8 @@ TEST(SoundFile, EffectsAreHeldToTenSecondsWhateverTheirFormat) {
     SCOPED_TRACE(r.what);
     std::string error;
     engine::SoundInfo info;
-    const bool ok =
-        engine::check_sound(reinterpret_cast<const std::uint8_t*>(r.bytes.data()), r.bytes.size(),
-                            engine::SoundUse::effect, &error, &info);
+    const bool ok = engine::check_sound(reinterpret_cast<const std::uint8_t*>(r.bytes.data()),
+                                        r.bytes.size(), engine::SoundUse::effect, &error, &info);
     EXPECT_EQ(ok, r.format != nullptr) << error;
     if (r.format) {
       EXPECT_STREQ(info.format, r.format);
