@@ -1,5 +1,6 @@
 #include "engine/label.h"
 
+#include "engine/image_generation.h"
 #include "engine/notifications.h"
 
 namespace engine {
@@ -12,12 +13,10 @@ std::unique_ptr<Label> Label::create(std::string_view text, std::string_view fon
   return l;
 }
 
-Label::Label() : Node(NodeType::label) {
+Label::Label() : Node(NodeType::label), generation_(new_image_generation()) {
   // A new GL surface lost the uploaded text: upload it again.
-  NotificationCenter::get().add_observer(this, std::string(kEventComeToForeground), [this] {
-    gl_name = 0;
-    ++generation_;
-  });
+  NotificationCenter::get().add_observer(this, std::string(kEventComeToForeground),
+                                         [this] { generation_ = new_image_generation(); });
 }
 
 Label::~Label() {
@@ -29,7 +28,7 @@ void Label::set_text(std::string_view text) {
   text_ = std::string(text);
   set_content_size(measure_text(font_file_, font_size_, text_));
   image_stale_ = true;
-  ++generation_;
+  generation_ = new_image_generation();
 }
 
 const TextImage& Label::image() {

@@ -25,10 +25,9 @@ class Label : public Node {
 
   // The text's pixels for a renderer; re-rendered only after the text changed.
   const TextImage& image();
-  // Bumped whenever the image must be uploaded again (new text, new GL surface).
+  // New (new_image_generation) whenever the image must be uploaded again: new text, a new
+  // GL surface.
   std::uint64_t generation() const { return generation_; }
-  // The renderer's handle for the uploaded text (0: not uploaded).
-  unsigned gl_name = 0;
 
  private:
   std::string text_;
@@ -36,7 +35,7 @@ class Label : public Node {
   int font_size_ = 0;
   TextImage image_;
   bool image_stale_ = true;
-  std::uint64_t generation_ = 1;
+  std::uint64_t generation_;
 };
 
 }  // namespace engine

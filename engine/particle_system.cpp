@@ -8,6 +8,7 @@
 
 #include "engine/asset_root.h"
 #include "engine/fast_trig.h"
+#include "engine/image_generation.h"
 #include "engine/log.h"
 #include "engine/notifications.h"
 #include "engine/vector_loops.h"
@@ -193,7 +194,7 @@ void ParticleSystem::load(std::string_view file) {
     if (decode_embedded_image(def_.texture_data, t->width, t->height, &pixels, &why)) {
       t->pixels = PixelBuffer(std::move(pixels));
       t->file = file_;
-      t->generation = 1;
+      t->generation = new_image_generation();
       texture_ = std::move(t);
       embedded_texture_ = true;
     } else {
@@ -204,8 +205,7 @@ void ParticleSystem::load(std::string_view file) {
   if (embedded_texture_) {
     // The embedded image is kept in memory; a new GL surface only needs a new upload.
     NotificationCenter::get().add_observer(this, std::string(kEventComeToForeground), [this] {
-      texture_->gl_name = 0;
-      ++texture_->generation;
+      texture_->generation = new_image_generation();
     });
   }
   // Twice the most that live at once: the gaps left by the dead then seldom need closing.

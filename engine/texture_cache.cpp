@@ -4,6 +4,7 @@
 
 #include "engine/asset_root.h"
 #include "engine/image_decode.h"
+#include "engine/image_generation.h"
 #include "engine/log.h"
 #include "engine/pack_file.h"
 
@@ -24,9 +25,8 @@ bool TextureCache::decode(Texture& t, std::string* error) {
     return false;
   t.width = w;
   t.height = h;
-  if (keep_pixels_) t.pixels = std::move(pixels);
-  ++t.generation;
-  t.gl_name = 0;
+  if (keep_pixels()) t.pixels = std::move(pixels);
+  t.generation = new_image_generation();
   return true;
 }
 

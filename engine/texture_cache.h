@@ -19,13 +19,8 @@ struct Texture {
   int height = 0;
   // RGBA8, top row first. Kept only while a renderer still has to upload it.
   PixelBuffer pixels;
-  // Bumped on every reload so a renderer knows to upload again.
+  // New on every decode (new_image_generation) so a renderer knows to upload again.
   std::uint64_t generation = 0;
-  // The renderer's handle for the uploaded image (0: not uploaded), which renderer's set of
-  // names it belongs to and the generation it holds.
-  unsigned gl_name = 0;
-  std::uint64_t gl_owner = 0;
-  std::uint64_t gl_generation = 0;
 };
 
 class TextureCache {
@@ -50,9 +45,17 @@ class TextureCache {
   void trim();
   // Bytes of the unused images kept now.
   std::size_t kept_bytes() const;
-  // Whether decoded pixels are kept for a renderer to upload (off when headless).
-  void set_keep_pixels(bool keep) { keep_pixels_ = keep; }
-  bool keep_pixels() const { return keep_pixels_; }
+  // A renderer's claim on decoded pixels: while any claim lives, each image keeps its pixels
+  // after decoding (again after reload_all) until the renderer has uploaded them. A renderer
+  // holds one for as long as it lives; headless, none is held and none are kept.
+  class PixelClaim {
+   public:
+    PixelClaim() { ++get().pixel_claims_; }
+    ~PixelClaim() { --get().pixel_claims_; }
+    PixelClaim(const PixelClaim&) = delete;
+    PixelClaim& operator=(const PixelClaim&) = delete;
+  };
+  bool keep_pixels() const { return pixel_claims_ > 0; }
   // Every file asked for so far, in the order first asked.
   const std::vector<std::string>& requested_files() const { return requested_; }
   std::size_t reload_count() const { return reloads_; }
@@ -84,7 +87,7 @@ class TextureCache {
   std::vector<std::string> requested_;
   std::size_t budget_ = kDefaultBudget;
   std::uint64_t loads_ = 0;  // the clock of last_used: loads and trims
-  bool keep_pixels_ = false;
+  int pixel_claims_ = 0;
   std::size_t reloads_ = 0;
   std::size_t decodes_ = 0;
 };

@@ -1,6 +1,8 @@
 // casebook-bench: the engine measured against its limits. Each of the seven ratios compares
-// two figures taken in the same run, so a slow or noisy machine moves both sides alike. GL is
-// stubbed (bench/limits/gl_stub.cpp): the renderer's CPU work is timed, the driver's is not.
+// two figures taken in the same run, so a slow or noisy machine moves both sides alike. The
+// renderer is the recording one: the draw list every renderer builds, with one recorded draw
+// per run where a GL renderer makes its draw call, so the engine's CPU work is timed and no
+// driver's.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,12 +19,11 @@
 #include <vector>
 
 #include "app/entry.h"
-#include "bench/limits/gl_stub.h"
 #include "cases/case_content.h"
 #include "cases/case_scenes.h"
 #include "engine/action.h"
 #include "engine/asset_root.h"
-#include "engine/backends/gles2/gles2_renderer.h"
+#include "engine/backends/null/recording_renderer.h"
 #include "engine/director.h"
 #include "engine/image_decode.h"
 #include "engine/particle_system.h"
@@ -55,11 +56,11 @@ std::string fixed(double v, int digits, const char* unit = "") {
   return text;
 }
 
-engine::Gles2Renderer* renderer = nullptr;
+engine::RecordingRenderer* renderer = nullptr;
 
-// Starts the game on a 1024 x 768 frame with the stubbed GL renderer.
+// Starts the game on a 1024 x 768 frame with the recording renderer.
 void start_game() {
-  static engine::Gles2Renderer r;
+  static engine::RecordingRenderer r;
   renderer = &r;
   engine::Director::get().set_renderer(renderer);
   casebook::surface_created(static_cast<int>(kWidth), static_cast<int>(kHeight));
@@ -296,9 +297,8 @@ std::vector<Result> quads_and_calls() {
     renderer->draw(scene, view);
     const std::size_t on = quads_on_screen(renderer->batch());
     renderer->set_culling(true);
-    const std::size_t calls_before = gl_stub::counters.draw_calls;
     renderer->draw(scene, view);
-    const std::size_t calls = gl_stub::counters.draw_calls - calls_before;
+    const std::size_t calls = renderer->draw_calls();
     const std::size_t submitted = renderer->quads();
     const std::size_t runs = texture_runs(renderer->batch());
     const double q = on ? static_cast<double>(submitted) / static_cast<double>(on) : 0;

@@ -31,6 +31,8 @@ class ShotRenderer final : public engine::Renderer {
 
 struct Shots {
   int width = 0, height = 0;
+  // Decoded pixels stay around for a later upload, from before the first shot on.
+  std::unique_ptr<engine::TextureCache::PixelClaim> pixels;
   // Declared so the renderer goes before its context.
   std::unique_ptr<engine::OffscreenContext> context;
   std::unique_ptr<engine::Gles2Renderer> renderer;
@@ -72,8 +74,7 @@ bool prepare_shots(int width, int height, std::string& error) {
   Shots& s = shots();
   s.width = width;
   s.height = height;
-  // Decoded pixels stay around for a later upload.
-  engine::TextureCache::get().set_keep_pixels(true);
+  if (!s.pixels) s.pixels = std::make_unique<engine::TextureCache::PixelClaim>();
   if (!s.context) return true;
   // A new surface: the old context and every GL object in it go.
   s.context.reset();

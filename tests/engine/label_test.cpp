@@ -39,10 +39,8 @@ TEST_F(LabelTest, AMissingFontGivesAnEmptyLabel) {
 
 TEST_F(LabelTest, ANewSurfaceMakesItUploadAgain) {
   auto l = engine::Label::create("2", "DejaVuSans-Bold.ttf", 30);
-  l->gl_name = 5;
   const auto generation = l->generation();
   engine::NotificationCenter::get().post(engine::kEventComeToForeground);
-  EXPECT_EQ(l->gl_name, 0u);
   EXPECT_GT(l->generation(), generation);
 }
 

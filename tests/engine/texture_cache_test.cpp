@@ -65,10 +65,8 @@ TEST_F(TextureCacheTest, MissingOrUnreadableImagesGiveEmptySpritesAndOneWarning)
 TEST_F(TextureCacheTest, ReloadDecodesEveryImageAgain) {
   auto t = engine::TextureCache::get().load("small.png");
   const auto generation = t->generation;
-  t->gl_name = 7;  // as if a renderer had uploaded it
   engine::TextureCache::get().reload_all();
   EXPECT_GT(t->generation, generation);
-  EXPECT_EQ(t->gl_name, 0u);
   EXPECT_EQ(t->width, 30);
   EXPECT_EQ(engine::TextureCache::get().reload_count(), 1u);
 }
@@ -76,9 +74,11 @@ TEST_F(TextureCacheTest, ReloadDecodesEveryImageAgain) {
 TEST_F(TextureCacheTest, PixelsAreKeptOnlyForARenderer) {
   EXPECT_TRUE(engine::TextureCache::get().load("small.png")->pixels.empty());
   engine::TextureCache::get().clear();
-  engine::TextureCache::get().set_keep_pixels(true);
-  auto t = engine::TextureCache::get().load("small.png");
-  engine::TextureCache::get().set_keep_pixels(false);
+  std::shared_ptr<engine::Texture> t;
+  {
+    const engine::TextureCache::PixelClaim renderer;
+    t = engine::TextureCache::get().load("small.png");
+  }
   ASSERT_EQ(t->pixels.size(), 30u * 20 * 4);
   // The fixture colour 0xff3366ff as RGBA bytes, top row first.
   EXPECT_EQ(t->pixels[0], 0xff);

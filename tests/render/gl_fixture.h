@@ -1,11 +1,10 @@
-// Offscreen GL for the renderer tests: a context per test, small asset files in a temp
-// folder, and frames read back as pixels.
+// Offscreen GL for the renderer tests: a context per test over the asset fixture, and frames
+// read back as pixels.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "engine/backends/gles2/offscreen_context.h"
 #include "engine/layer.h"
 #include "engine/view.h"
+#include "tests/render/asset_fixture.h"
 
 namespace render_test {
 
@@ -40,27 +40,16 @@ struct Frame {
   int lit_pixels() const;
 };
 
-// Writes a w x h RGBA PNG whose pixel (x, y) (origin top left) is colour(x, y) as 0xRRGGBBAA.
-void write_png(const std::string& path, int w, int h,
-               const std::function<std::uint32_t(int, int)>& colour);
-void write_text(const std::string& path, const std::string& text);
-// The folder holding DejaVu Sans Bold.
-std::string font_folder();
-
-class GlTest : public ::testing::Test {
+class GlTest : public AssetTest {
  protected:
-  void SetUp() override;
   void TearDown() override;
 
   // A context and renderer of width x height pixels, with an empty texture cache; skips the
   // test when GL cannot be had.
   void make_context(int width, int height);
-  // A solid-colour PNG in the test's asset folder.
-  void solid_png(const std::string& name, int w, int h, std::uint32_t rgba);
   // Draws the scene with the design space `design` over the whole frame, and reads it back.
   Frame draw(engine::Scene& scene, engine::Size design);
 
-  std::string folder_;
   std::unique_ptr<engine::OffscreenContext> context_;
   std::unique_ptr<engine::Gles2Renderer> renderer_;
   engine::View view_;

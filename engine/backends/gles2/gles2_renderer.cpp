@@ -27,14 +27,13 @@ const void* buffer_offset(std::size_t bytes) {
 }  // namespace
 
 Gles2Renderer::Gles2Renderer() {
-  TextureCache::get().set_keep_pixels(true);
   reload_default_shaders();
   reinit_primitives();
   apply_default_gl_values();
 }
 
 Gles2Renderer::~Gles2Renderer() {
-  textures_.delete_all();
+  textures_.release_all();
   quad_program_.destroy();
   const GLuint buffers[2] = {vertex_buffer_, index_buffer_};
   glDeleteBuffers(2, buffers);

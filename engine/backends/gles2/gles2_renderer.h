@@ -12,13 +12,14 @@
 #include "engine/backends/gles2/quad_program.h"
 #include "engine/render/draw_list.h"
 #include "engine/renderer.h"
+#include "engine/texture_cache.h"
 
 namespace engine {
 
 class Gles2Renderer final : public Renderer {
  public:
-  // Builds its GL objects in the current context and asks the texture cache to keep decoded
-  // pixels for upload.
+  // Builds its GL objects in the current context; while it lives, the texture cache keeps
+  // decoded pixels for it to upload.
   Gles2Renderer();
   // Deletes its GL objects; its context must be current (or already gone).
   ~Gles2Renderer() override;
@@ -52,6 +53,7 @@ class Gles2Renderer final : public Renderer {
   void use_blend(int source, int destination);
   void use_texture(unsigned name);
 
+  TextureCache::PixelClaim pixels_;
   QuadProgram quad_program_;
   unsigned vertex_buffer_ = 0;
   unsigned index_buffer_ = 0;

@@ -1,0 +1,59 @@
+#include "tests/render/asset_fixture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/asset_root.h"
+#include "engine/director.h"
+#include "engine/font.h"
+#include "engine/texture_cache.h"
+
+namespace render_test {
+
+void write_png(const std::string& path, int w, int h,
+               const std::function<std::uint32_t(int, int)>& colour) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA8888);
+  ASSERT_NE(s, nullptr);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      static_cast<std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = colour(x, y);
+  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0) << IMG_GetError();
+  SDL_FreeSurface(s);
+}
+
+void write_text(const std::string& path, const std::string& text) {
+  std::ofstream(path) << text;
+}
+
+std::string font_folder() {
+  return "/usr/share/fonts/truetype/dejavu";
+}
+
+void AssetTest::SetUp() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+  for (char& c : name)
+    if (c == '/') c = '-';
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("casebook-render-" + name);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  folder_ = dir.string();
+  engine::set_asset_root(folder_);
+  engine::Director::reset();
+  engine::TextureCache::get().clear();
+  engine::close_fonts();
+}
+
+void AssetTest::TearDown() {
+  engine::TextureCache::get().clear();
+  engine::close_fonts();
+}
+
+void AssetTest::solid_png(const std::string& name, int w, int h, std::uint32_t rgba) {
+  write_png(folder_ + "/" + name, w, h, [rgba](int, int) { return rgba; });
+}
+
+}  // namespace render_test
