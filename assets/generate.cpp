@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "assets/pack_common.h"
 #include "assets/pack_drawn.h"
 #include "assets/pack_labelled.h"
 #include "assets/particles.h"
@@ -117,6 +118,7 @@ void generate_pack(const std::filesystem::path& dir, const Tools& tools, Style s
   for (auto& t : threads) t.join();
   std::filesystem::remove_all(scratch);
   if (error) std::rethrow_exception(error);
+  write_file(dir / kFavicon, encode_png(favicon()));
 }
 
 }  // namespace casebook::assets

@@ -26,7 +26,8 @@ Tools default_tools();
 std::vector<std::uint8_t> render_entry(const Entry& entry, const Tools& tools,
                                        Style style = Style::drawn);
 
-// Writes every manifest file into `dir` (created if needed); the same bytes on every run.
+// Writes every manifest file into `dir` (created if needed), and the page's icon beside
+// them; the same bytes on every run.
 // Throws std::runtime_error on the first file it cannot write.
 void generate_pack(const std::filesystem::path& dir, const Tools& tools = default_tools(),
                    Style style = Style::drawn);

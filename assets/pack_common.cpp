@@ -60,4 +60,19 @@ Image particle_texture(const Entry& e) {
   return img;
 }
 
+Image favicon() {
+  constexpr int n = kFaviconSide;
+  constexpr float u = n / 64.0f;
+  Image img(n, n);
+  fill_round_rect(img, 0, 0, n, n, int(12 * u), Colour{28, 40, 72, 255});
+  fill_gradient(img, int(3 * u), int(3 * u), n - int(3 * u), n / 2, Colour{255, 255, 255, 40},
+                Colour{255, 255, 255, 0});
+  const float cx = 26 * u, cy = 26 * u, r = 15 * u;
+  draw_line(img, cx + r * 0.7f, cy + r * 0.7f, 54 * u, 54 * u, 9 * u, Colour{120, 76, 40, 255});
+  fill_ellipse(img, cx, cy, r, r, Colour{196, 226, 244, 255});
+  soft_spot(img, cx - r * 0.35f, cy - r * 0.35f, r * 0.45f, r * 0.35f, Colour{255, 255, 255, 200});
+  draw_ring(img, cx, cy, r - 1, r + 4 * u, Colour{246, 200, 80, 255});
+  return img;
+}
+
 }  // namespace casebook::assets

@@ -1,5 +1,6 @@
 // What the drawn and the labelled pack styles share: the painters, where case 9's camera
-// shows its photos, how a jigsaw part is cut from its evidence, and the particle textures.
+// shows its photos, how a jigsaw part is cut from its evidence, the particle textures and
+// the page's icon.
 #pragma once
 
 #include <filesystem>
@@ -36,5 +37,12 @@ Image cut_part(const Image& evidence, int case_number, int k);
 
 // A particle texture: a soft white disc or a four-pointed star.
 Image particle_texture(const Entry& entry);
+
+// The page's icon, written beside the game's files: no file the game loads.
+inline constexpr const char* kFavicon = "favicon.png";
+inline constexpr int kFaviconSide = 64;
+
+// A magnifying glass on a dark rounded square, kFaviconSide pixels a side.
+Image favicon();
 
 }  // namespace casebook::assets

@@ -10,6 +10,7 @@
 
 #include "assets/generate.h"
 #include "assets/manifest.h"
+#include "assets/pack_common.h"
 #include "pack_fixture.h"
 
 extern char** environ;
@@ -39,9 +40,10 @@ TEST(GeneratedPack, IsTheSameByteForByteOnEveryRun) {
   for (const Entry& e : manifest()) {
     EXPECT_EQ(bytes_of(generated_pack() / e.file), bytes_of(again / e.file)) << e.file;
   }
-  // Nothing but the manifest's files is left behind.
+  EXPECT_EQ(bytes_of(generated_pack() / kFavicon), bytes_of(again / kFavicon));
+  // Nothing but the manifest's files and the page's icon is left behind.
   EXPECT_EQ(std::distance(fs::directory_iterator(again), fs::directory_iterator()),
-            std::ptrdiff_t(manifest().size()));
+            std::ptrdiff_t(manifest().size() + 1));
 }
 
 TEST(GeneratedPack, PicturesHaveAlphaAndTheirIntendedSize) {
@@ -54,6 +56,16 @@ TEST(GeneratedPack, PicturesHaveAlphaAndTheirIntendedSize) {
     EXPECT_EQ(img.width, int(e.size.width)) << e.file;
     EXPECT_EQ(img.height, int(e.size.height)) << e.file;
   }
+}
+
+TEST(GeneratedPack, HoldsThePagesIconBesideTheGamesFiles) {
+  EXPECT_EQ(find_entry(kFavicon), nullptr);
+  const Image icon = testing::read_picture(generated_pack() / kFavicon);
+  ASSERT_EQ(icon.width, kFaviconSide);
+  ASSERT_EQ(icon.height, kFaviconSide);
+  // Opaque in the middle, clear in the rounded corners.
+  EXPECT_EQ(icon.at(kFaviconSide / 2, kFaviconSide / 2).a, 255);
+  EXPECT_EQ(icon.at(0, 0).a, 0);
 }
 
 TEST(GeneratedPack, FontIsTheBundledBoldSans) {
