@@ -355,6 +355,38 @@ std::vector<CaseArt> build_cases() {
   };
 }
 
+// Case by case: the detail that points at the culprit, and the other suspect's alibi.
+const Story kStories[] = {
+    {"🦮", "A dog's lead lay by the prints", "Walks six dogs on a lead", "🤧",
+     "Allergic to dogs: keeps none"},
+    {"🌾", "Floury prints on the glass", "Hands white with flour", "🕛", "Off shift since noon"},
+    {"🟢", "Written in green ink", "Writes only in green ink", "✈️",
+     "Abroad when it was written"},
+    {"📇", "HALE & SONS LTD", "Runs HALE & SONS LTD", "🏢", "Works for NOVA TRADING"},
+    {"⚜️", "A fake lily logo", "Sells bags with a lily logo", "🌹", "Her own label is a rose"},
+    {"🧤", "Prints of a cotton glove", "Wears white cotton gloves", "🏖️",
+     "On leave all that week"},
+    {"🔘", "A brass button torn off", "Her coat lacks a brass button", "🧵",
+     "Sews only black buttons"},
+    {"🚗", "Car oil on the grip", "Drives with oily hands", "🚑", "In hospital that night"},
+    {"🚪", "Taken in room 12", "Guest in room 12", "🛎️", "At the front desk all night"},
+    {"🤍", "A long white hair", "Long white hair", "🖤", "Short dark hair"},
+    {"🟥", "Red tartan wool", "Owns a red tartan coat", "🟦", "Wears blue overalls only"},
+    {"🥾", "Boot prints, size 11", "Wears size 11 boots", "👡", "Takes size 5 shoes"},
+    {"🔵", "A blue-tinted lens", "Wears blue lenses", "👓", "Wears glasses, never lenses"},
+    {"🟦", "Cobalt blue paint on the frame", "Cobalt blue on his sleeve", "🗼",
+     "Opening a show in Paris"},
+    {"✍️", "Signed M.L.", "Signs his letters M.L.", "🩼", "Broke her writing hand"},
+    {"📱", "Last call: 07700 900 461", "Mobile 07700 900 461", "☎️", "Mobile 07700 900 118"},
+    {"💠", "A blue stone, bracelet cut", "Her bracelet lacks a stone", "💍",
+     "Wears one plain ring only"},
+    {"🟧", "A snapped orange lace", "Orange laces, one snapped", "🟩",
+     "Green laces, both whole"},
+    {"🥇", "A chip of a gold tooth", "Gold tooth, freshly chipped", "🪥",
+     "Drilling in room 2 all day"},
+    {"🔦", "Torch beam at 23:47", "On watch with a torch at 23:47", "🕕", "Went home at 18:00"},
+};
+
 const std::vector<Thing> kPool{
     {"🔑", "Key"},
     {"👓", "Glasses"},
@@ -498,7 +530,11 @@ const MatchArt kMatches[] = {
 }  // namespace
 
 const CaseArt& case_art(int number) {
-  static const std::vector<CaseArt> cases = build_cases();
+  static const std::vector<CaseArt> cases = [] {
+    std::vector<CaseArt> all = build_cases();
+    for (CaseArt& c : all) c.story = kStories[c.number - 1];
+    return all;
+  }();
   if (number < 1 || number > int(cases.size())) {
     throw std::out_of_range("no case " + std::to_string(number));
   }
@@ -527,6 +563,8 @@ std::vector<std::string> every_emoji() {
     add(c.evidence.emoji);
     add(c.criminal.emoji);
     add(c.suspect.emoji);
+    add(c.story.detail);
+    add(c.story.alibi);
   }
   for (const Thing& t : kPool) add(t.emoji);
   for (const MatchArt& m : kMatches) add(m.emoji);

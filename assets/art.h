@@ -59,6 +59,16 @@ struct RoomStyle {
   std::vector<Placement> furniture;
 };
 
+// What points at the culprit: a detail the evidence card, the culprit's record and the
+// culprit's card all show, and one on the other suspect's card and record that rules them out.
+struct Story {
+  const char* detail = "";         // the shared detail's emoji
+  const char* evidence_line = "";  // the detail as the evidence card says it
+  const char* culprit_line = "";   // the detail as the culprit's card and record say it
+  const char* alibi = "";          // the other suspect's emoji
+  const char* alibi_line = "";     // what rules the other suspect out
+};
+
 // The art of one case.
 struct CaseArt {
   int number = 0;
@@ -67,6 +77,7 @@ struct CaseArt {
   std::array<Thing, 4> objects;     // hidden objects 1..4
   Thing evidence;                   // the key evidence
   Person criminal, suspect;         // guilty (left card) and innocent (right card)
+  Story story = {};
 };
 
 // The art of case `number` (1..20); throws std::out_of_range for any other number.

@@ -97,6 +97,7 @@ Image EmojiPainter::fitted(const std::string& emoji, int size) {
 void EmojiPainter::draw(Image& img, const std::string& emoji, float cx, float cy, int size) {
   const Image pic = fitted(emoji, size);
   draw_image(img, pic, int(cx - pic.width / 2.0f + 0.5f), int(cy - pic.height / 2.0f + 0.5f));
+  if (log) log->push_back(emoji);
 }
 
 }  // namespace casebook::assets

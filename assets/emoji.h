@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "assets/image.h"
 
@@ -30,6 +31,9 @@ class EmojiPainter {
 
   // Draws `emoji` fitted into a square of side `size` centred on (cx, cy).
   void draw(Image& img, const std::string& emoji, float cx, float cy, int size);
+
+  // When set, every emoji `draw` draws is noted here.
+  std::vector<std::string>* log = nullptr;
 
  private:
   std::filesystem::path font_file_;

@@ -234,12 +234,12 @@ Image item(Painters& p, const Entry& e, int w) {
   return img;
 }
 
-// A bar icon framed as a panel: the thing on a small card.
+// A bar icon of its own file: the thing alone, as the room's own item files are; the bar
+// gives every slot the same card.
 Image panel_icon(Painters& p, const Entry& e, int w, int h) {
   Image img(w, h);
-  fill_round_rect(img, 0, 0, w, h, 10, Colour{214, 178, 110, 255});
-  fill_round_rect(img, 3, 3, w - 3, h - 3, 8, Colour{250, 240, 214, 255});
-  p.emoji.draw(img, thing_shown(e.case_number, e.file).emoji, w / 2.0f, h / 2.0f, h - 12);
+  p.emoji.draw(img, thing_shown(e.case_number, e.file).emoji, w / 2.0f, h / 2.0f,
+               std::min(h - 10, int(item_side(e.case_number) * 0.86f)));
   return img;
 }
 
@@ -254,8 +254,9 @@ Image bar(Painters& p, const Entry& e, int w, int h) {
   const float left = at.x - w / 2.0f, top = at.y + h / 2.0f;
   for (const engine::Point& slot : case_points::kBarSlots) {
     const int x = int(slot.x - left), y = int(top - slot.y);
-    fill_round_rect(img, x - 58, y - 38, x + 58, y + 38, 10, Colour{20, 12, 6, 120});
-    fill_round_rect(img, x - 56, y - 36, x + 56, y + 36, 9, Colour{120, 86, 56, 255});
+    fill_round_rect(img, x - 60, y - 40, x + 60, y + 40, 12, Colour{20, 12, 6, 140});
+    fill_round_rect(img, x - 58, y - 38, x + 58, y + 38, 10, Colour{214, 178, 110, 255});
+    fill_round_rect(img, x - 55, y - 35, x + 55, y + 35, 8, Colour{250, 240, 214, 255});
   }
   const int tx = int(case_points::kTimerLabel.x - left), ty = int(top - case_points::kTimerLabel.y);
   fill_round_rect(img, tx - 36, ty - 20, tx + 36, ty + 20, 10, Colour{20, 12, 6, 160});
@@ -315,17 +316,25 @@ void portrait(Painters& p, Image& img, const std::string& face, int cx, int cy, 
   p.emoji.draw(img, face, float(cx), cy + size * 0.04f, int(size * 0.86f));
 }
 
-// A suspect's card: the same look for the guilty and the innocent one.
-Image suspect_card(Painters& p, const Person& who, int w, int h) {
+// A suspect's card: the same look for the guilty and the innocent one, each with the detail
+// that speaks for or against them, as a badge on the portrait and a line below the name.
+Image suspect_card(Painters& p, const Person& who, const char* detail, const char* line, int w,
+                   int h) {
   Image img(w, h);
   card(img, kPaper, Colour{90, 70, 50, 255});
   fill_rect(img, 5, 18, w - 5, 58, Colour{60, 70, 100, 255});
   words(p, img, "SUSPECT", 10, 20, w - 10, 56, kWhite, 26, false);
-  portrait(p, img, who.emoji, w / 2, 70 + (h - 190) / 2 + 6, std::min(w - 60, h - 200),
-           Colour{200, 214, 226, 255});
-  words(p, img, who.name, 12, h - 112, w - 12, h - 70, kInk, 30, false);
-  words(p, img, who.about, 12, h - 70, w - 12, h - 40, Colour{80, 80, 90, 255}, 20, false);
-  words(p, img, "Tap to check", 12, h - 38, w - 12, h - 14, Colour{140, 110, 70, 255}, 16, false);
+  const int side = std::min(w - 60, h - 200), cy = 70 + (h - 190) / 2 + 6;
+  portrait(p, img, who.emoji, w / 2, cy, side, Colour{200, 214, 226, 255});
+  const float bx = w / 2.0f + side / 2.0f - 24, by = cy + side / 2.0f - 24;
+  fill_ellipse(img, bx, by + 2, 30, 30, Colour{0, 0, 0, 70});
+  fill_ellipse(img, bx, by, 30, 30, Colour{90, 70, 50, 255});
+  fill_ellipse(img, bx, by, 27, 27, kWhite);
+  p.emoji.draw(img, detail, bx, by, 40);
+  words(p, img, who.name, 12, h - 118, w - 12, h - 84, kInk, 28, false);
+  words(p, img, who.about, 12, h - 84, w - 12, h - 60, Colour{80, 80, 90, 255}, 18, false);
+  fill_rect(img, 24, h - 58, w - 24, h - 57, Colour{200, 180, 150, 255});
+  words(p, img, line, 14, h - 56, w - 14, h - 14, Colour{120, 60, 30, 255}, 18, false);
   return img;
 }
 
@@ -419,11 +428,12 @@ void sample(Painters& p, Image& img, const MatchArt& m, int n, bool matching, in
     case SampleKind::text: {
       const std::string text = matching ? m.text : m.other;
       const std::size_t bar = text.find('|');
+      const int half = std::min(size * 3 / 4, std::min(cx, img.width - cx) - 24);
       if (bar == std::string::npos) {
-        words(p, img, text, cx - size, cy - size / 4, cx + size, cy + size / 4, ink, 30, false);
+        words(p, img, text, cx - half, cy - size / 4, cx + half, cy + size / 4, ink, 30, false);
       } else {
-        words(p, img, text.substr(0, bar), cx - size, cy - size / 3, cx + size, cy, ink, 28, false);
-        words(p, img, text.substr(bar + 1), cx - size, cy, cx + size, cy + size / 4, ink, 20,
+        words(p, img, text.substr(0, bar), cx - half, cy - size / 3, cx + half, cy, ink, 28, false);
+        words(p, img, text.substr(bar + 1), cx - half, cy, cx + half, cy + size / 4, ink, 20,
               false);
       }
       break;
@@ -436,7 +446,8 @@ Image match_panel(Painters& p, const Entry& e, int w, int h) {
   const int n = e.case_number;
   const CaseContent& c = case_content(n);
   const bool guilty = e.file == c.criminal_match_panel;
-  const Person& who = guilty ? case_art(n).criminal : case_art(n).suspect;
+  const CaseArt& art = case_art(n);
+  const Person& who = guilty ? art.criminal : art.suspect;
   const MatchArt* m = match_art(c.match_type);
   Image img(w, h);
   card(img, Colour{232, 236, 224, 255}, Colour{60, 90, 70, 255});
@@ -445,10 +456,13 @@ Image match_panel(Painters& p, const Entry& e, int w, int h) {
   portrait(p, img, who.emoji, 70, 110, 90, Colour{200, 214, 226, 255});
   words(p, img, who.name, 124, 74, w - 10, 116, kInk, 24, false);
   words(p, img, who.about, 124, 116, w - 10, 146, Colour{80, 80, 90, 255}, 16, false);
-  fill_round_rect(img, 20, 176, w - 20, h - 52, 10, kWhite);
-  if (m) sample(p, img, *m, n, guilty, w / 2, (176 + h - 52) / 2, std::min(w - 80, h - 250), kInk);
-  words(p, img, m ? std::string("Their ") + m->sample : "Their sample", 12, h - 48, w - 12, h - 16,
-        Colour{60, 90, 70, 255}, 22, false);
+  fill_round_rect(img, 20, 156, w - 20, h - 62, 10, kWhite);
+  words(p, img, m ? std::string("Their ") + m->sample : "Their sample", 26, 158, w - 26, 178,
+        Colour{60, 90, 70, 255}, 16, false);
+  if (m) sample(p, img, *m, n, guilty, w / 2, (180 + h - 66) / 2, std::min(w - 80, h - 256), kInk);
+  p.emoji.draw(img, guilty ? art.story.detail : art.story.alibi, 34, h - 34.0f, 36);
+  words(p, img, guilty ? art.story.culprit_line : art.story.alibi_line, 58, h - 58, w - 12, h - 12,
+        Colour{60, 90, 70, 255}, 18, false);
   return img;
 }
 
@@ -482,10 +496,15 @@ Image evidence_panel(Painters& p, const Entry& e, int w, int h) {
   fill_rect(img, 5, 16, w - 5, 56, Colour{150, 40, 40, 255});
   words(p, img, "KEY EVIDENCE  -  CASE " + std::to_string(n), 12, 18, w - 12, 54, kWhite, 24,
         false);
-  soft_spot(img, w / 2.0f, 150, 110, 80, Colour{255, 230, 160, 120});
-  p.emoji.draw(img, ev.emoji, w / 2.0f, 146, 140);
-  words(p, img, ev.name, 16, 220, w - 16, 256, kInk, 30, false);
-  words(p, img, "Tap to call in the suspects", 16, 256, w - 16, 286, Colour{150, 40, 40, 255}, 20,
+  const Story& story = case_art(n).story;
+  soft_spot(img, w / 2.0f - 40, 140, 110, 76, Colour{255, 230, 160, 120});
+  p.emoji.draw(img, ev.emoji, w / 2.0f - 40, 138, 128);
+  fill_ellipse(img, w - 96.0f, 140, 48, 48, Colour{150, 40, 40, 255});
+  fill_ellipse(img, w - 96.0f, 140, 44, 44, kWhite);
+  p.emoji.draw(img, story.detail, w - 96.0f, 140, 60);
+  words(p, img, ev.name, 16, 206, w - 16, 236, kInk, 28, false);
+  words(p, img, story.evidence_line, 16, 236, w - 16, 262, Colour{120, 60, 30, 255}, 20, false);
+  words(p, img, "Tap to call in the suspects", 16, 264, w - 16, 286, Colour{150, 40, 40, 255}, 16,
         false);
   return img;
 }
@@ -641,10 +660,12 @@ Image camera(Painters& p, int w, int h) {
   return img;
 }
 
-// What each of the five photos shows: a ground colour, things at spots, the time stamp.
+// What each of the five photos shows: a ground colour, things at spots, the time stamp and
+// what it tells. The four the camera shows follow the culprit to the evidence.
 struct PhotoShot {
   Colour sky, ground;
   const char* caption;
+  const char* note;
   std::vector<std::pair<std::string, std::array<int, 3>>> things;  // emoji, x, y, size
 };
 
@@ -654,24 +675,29 @@ Image photo(Painters& p, int k, int w, int h) {
       {{60, 40, 60, 255},
        {110, 70, 90, 255},
        "21:02  LOBBY",
+       "Iris at the front desk",
        {{"🛎️", {{110, 150, 60}}},
-        {art.suspect.emoji, {{230, 110, 110}}},
-        {"🧳", {{70, 190, 60}}}}},
+        {art.suspect.emoji, {{200, 110, 110}}},
+        {art.criminal.emoji, {{320, 130, 60}}}}},
       {{40, 30, 50, 255},
        {90, 60, 80, 255},
        "21:15  STAIRS",
+       "Leo takes the stairs up",
        {{art.criminal.emoji, {{180, 110, 120}}}, {"🧳", {{260, 170, 60}}}}},
       {{30, 26, 40, 255},
        {70, 50, 60, 255},
        "22:40  ROOM 12",
-       {{"🚪", {{180, 110, 150}}}, {"🗝️", {{250, 140, 40}}}}},
+       "Leo at the door of room 12",
+       {{"🚪", {{150, 110, 150}}}, {art.criminal.emoji, {{260, 120, 100}}}}},
       {{20, 20, 30, 255},
        {60, 44, 54, 255},
        "22:58  ROOM 12",
+       "Leo takes the memory card",
        {{art.criminal.emoji, {{130, 110, 110}}}, {art.evidence.emoji, {{250, 130, 70}}}}},
       {{14, 18, 40, 255},
        {40, 40, 50, 255},
        "23:05  BACK DOOR",
+       "Someone leaves by the back",
        {{"🏃", {{160, 120, 130}}}, {"🌙", {{300, 50, 50}}}}},
   };
   const PhotoShot& s = shots[std::size_t(k)];
@@ -685,8 +711,11 @@ Image photo(Painters& p, int k, int w, int h) {
   fill_rect(img, 0, h - 8, w, h, kWhite);
   fill_rect(img, 0, 0, 8, h, kWhite);
   fill_rect(img, w - 8, 0, w, h, kWhite);
+  fill_round_rect(img, 12, 12, w - 12, 40, 8, Colour{0, 0, 0, 120});
+  words(p, img, s.note, 18, 13, w - 18, 39, kWhite, 18, false);
+  fill_ellipse(img, 24, h - 26.0f, 6, 6, Colour{230, 40, 40, 255});
+  words(p, img, "REC", 34, h - 38, 78, h - 14, Colour{255, 150, 40, 255}, 16, false);
   words(p, img, s.caption, w - 190, h - 40, w - 14, h - 12, Colour{255, 150, 40, 255}, 20, false);
-  words(p, img, std::to_string(k + 1) + " / 5", 14, 12, 80, 36, kWhite, 16, false);
   return img;
 }
 
@@ -703,12 +732,31 @@ Image title_banner(Painters& p, const std::string& file, int w, int h) {
 
 // ---- cases 15 and 20: the jigsaw ----
 
+// The jigsaw board: cork, a frame, pins, and a faint outline of where each part goes. Case 20
+// plays on case 15's board, so both cases' places are outlined.
 Image board(int w, int h) {
   Image img(w, h, Colour{176, 126, 74, 255});
   Rng rng("jigsaw board");
   for (int k = 0; k < 900; ++k) {
     const int x = rng.range(0, w - 1), y = rng.range(0, h - 1);
     fill_rect(img, x, y, x + 2, y + 2, Colour{120, 80, 40, std::uint8_t(rng.range(60, 140))});
+  }
+  const engine::Point at = case_content(15).jigsaw->board_point;
+  const int left = int(at.x - w / 2.0f), top = int(at.y + h / 2.0f);
+  for (int n : {15, 20}) {
+    const JigsawCut& cut = jigsaw_cut(n);
+    const CellRect& e = cut.evidence;
+    fill_rect(img, e.x0 - left, top - e.y1, e.x1 - left, top - e.y0, Colour{255, 236, 200, 28});
+    auto owner = [&](int x, int y) { return e.contains(x, y) ? piece_owner(cut, x, y) : -1; };
+    for (int y = e.y0 - 1; y < e.y1; ++y) {
+      for (int x = e.x0 - 1; x < e.x1; ++x) {
+        const int o = owner(x, y);
+        if (o != owner(x + 1, y))
+          fill_rect(img, x + 1 - left, top - 1 - y, x + 2 - left, top - y, Colour{60, 34, 14, 110});
+        if (o != owner(x, y + 1))
+          fill_rect(img, x - left, top - 2 - y, x + 1 - left, top - 1 - y, Colour{60, 34, 14, 110});
+      }
+    }
   }
   draw_border(img, 12, Colour{110, 70, 36, 255});
   draw_border(img, 4, Colour{70, 40, 20, 255});
@@ -797,9 +845,9 @@ Image drawn_picture(const Entry& e, Painters& p) {
       return evidence_panel(p, e, w, h);
     case Role::suspect_card: {
       const CaseArt& art = case_art(e.case_number);
-      return suspect_card(
-          p, e.file == case_content(e.case_number).criminal_card ? art.criminal : art.suspect, w,
-          h);
+      if (e.file == case_content(e.case_number).criminal_card)
+        return suspect_card(p, art.criminal, art.story.detail, art.story.culprit_line, w, h);
+      return suspect_card(p, art.suspect, art.story.alibi, art.story.alibi_line, w, h);
     }
     case Role::match_panel:
       return match_panel(p, e, w, h);

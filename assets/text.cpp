@@ -107,6 +107,9 @@ void TextPainter::draw_centred(Image& img, const std::string& text, int x0, int 
   TTF_Font* f = font(size);
   const int line_h = TTF_FontLineSkip(f);
   int y = y0 + (box_h - int(lines.size()) * line_h) / 2;
+  const int cx0 = std::max(x0, 0), cy0 = std::max(y0, 0);
+  const int cx1 = std::min(x1, img.width), cy1 = std::min(y1, img.height);
+  bool clipped = false;
   for (const std::string& l : lines) {
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(f, l.c_str(), SDL_Color{c.r, c.g, c.b, 255});
     if (rendered == nullptr) continue;
@@ -118,12 +121,19 @@ void TextPainter::draw_centred(Image& img, const std::string& text, int x0, int 
     for (int row = 0; row < rgba->h; ++row) {
       const std::uint8_t* p = base + std::size_t(row) * rgba->pitch;
       for (int col = 0; col < rgba->w; ++col, p += 4) {
-        img.blend(x + col, y + row, Colour{p[0], p[1], p[2], std::uint8_t(p[3] * c.a / 255)});
+        if (p[3] == 0) continue;
+        const int px = x + col, py = y + row;
+        if (px < cx0 || px >= cx1 || py < cy0 || py >= cy1) {
+          clipped = true;
+          continue;
+        }
+        img.blend(px, py, Colour{p[0], p[1], p[2], std::uint8_t(p[3] * c.a / 255)});
       }
     }
     SDL_FreeSurface(rgba);
     y += line_h;
   }
+  if (log) log->push_back({text, x0, y0, x1, y1, clipped});
 }
 
 }  // namespace casebook::assets

@@ -17,6 +17,14 @@ namespace casebook::assets {
 // renders with fonts of its own, so rendering needs no lock.
 std::mutex& font_library_lock();
 
+// One text a painter set: its box and whether any of its ink fell outside the box or the
+// picture (and was left out).
+struct TextMark {
+  std::string text;
+  int x0, y0, x1, y1;
+  bool clipped;
+};
+
 // Renders text with one TTF font file, at whatever pixel size fits.
 class TextPainter {
  public:
@@ -27,9 +35,13 @@ class TextPainter {
   TextPainter& operator=(const TextPainter&) = delete;
 
   // Draws `text` centred in the box [x0, x1) x [y0, y1) of `img`, wrapped at '-', '_', ' '
-  // and before '.', at the largest size up to `max_size` that fits; colour `c`.
+  // and before '.', at the largest size up to `max_size` that fits; colour `c`. Ink that
+  // would fall outside the box even at the smallest size is left out.
   void draw_centred(Image& img, const std::string& text, int x0, int y0, int x1, int y1, Colour c,
                     int max_size = 40);
+
+  // When set, every text drawn is noted here.
+  std::vector<TextMark>* log = nullptr;
 
  private:
   // The font at `size` pixels, opened on first use.

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "assets/generate.h"
+#include "assets/jigsaw_cut.h"
 #include "cases/case_content.h"
 #include "pack_fixture.h"
 
@@ -136,6 +138,156 @@ TEST(DrawnPack, SuspectCardsDifferOnlyInThePerson) {
     EXPECT_TRUE(rows_equal(0, 62)) << "case " << n;
     EXPECT_TRUE(rows_equal(guilty.height - 12, guilty.height)) << "case " << n;
     EXPECT_FALSE(rows_equal(62, guilty.height - 12)) << "case " << n;
+  }
+}
+
+// Draws `file` of the drawn pack with painters that note every text and emoji they draw.
+struct Noted {
+  std::vector<TextMark> texts;
+  std::vector<std::string> emoji;
+  Image picture;
+  bool drew(const std::string& e) const {
+    return std::find(emoji.begin(), emoji.end(), e) != emoji.end();
+  }
+  bool wrote(const std::string& t) const {
+    return std::any_of(texts.begin(), texts.end(), [&](const TextMark& m) { return m.text == t; });
+  }
+};
+
+Noted noted(Painters& painters, const std::string& file) {
+  Noted out;
+  painters.text.log = &out.texts;
+  painters.emoji.log = &out.emoji;
+  const Entry* e = find_entry(file);
+  EXPECT_NE(e, nullptr) << file;
+  if (e) out.picture = drawn_picture(*e, painters);
+  painters.text.log = nullptr;
+  painters.emoji.log = nullptr;
+  return out;
+}
+
+TEST(DrawnPack, EveryTextFitsItsBoxInsideItsPicture) {
+  const Tools tools = default_tools();
+  Painters painters(tools.font, tools.emoji);
+  int texts = 0;
+  for (const Entry& e : manifest()) {
+    if (e.kind != Kind::picture || e.role == Role::room || e.role == Role::item ||
+        e.role == Role::jigsaw_part)
+      continue;
+    const Noted n = noted(painters, e.file);
+    for (const TextMark& m : n.texts) {
+      EXPECT_FALSE(m.clipped) << e.file << ": \"" << m.text << "\" is cut at its box (" << m.x0
+                              << ", " << m.y0 << ", " << m.x1 << ", " << m.y1 << ")";
+    }
+    texts += int(n.texts.size());
+  }
+  EXPECT_GT(texts, 200);
+}
+
+TEST(DrawnPack, TheEvidenceTheRecordAndTheCulpritsCardShareTheirDetail) {
+  const Tools tools = default_tools();
+  Painters painters(tools.font, tools.emoji);
+  for (int n = 1; n <= kCaseCount; ++n) {
+    const CaseContent& c = case_content(n);
+    const Story& s = case_art(n).story;
+    ASSERT_STRNE(s.detail, "") << "case " << n;
+    ASSERT_STRNE(s.alibi, "") << "case " << n;
+    EXPECT_STRNE(s.detail, s.alibi) << "case " << n;
+    const Noted evidence = noted(painters, c.evidence_panel);
+    EXPECT_TRUE(evidence.drew(s.detail)) << c.evidence_panel;
+    EXPECT_TRUE(evidence.wrote(s.evidence_line)) << c.evidence_panel;
+    std::vector<std::string> guilty{c.criminal_card}, innocent{c.suspect_card};
+    if (!c.criminal_match_panel.empty()) {
+      guilty.push_back(c.criminal_match_panel);
+      innocent.push_back(c.suspect_match_panel);
+    }
+    for (const std::string& file : guilty) {
+      const Noted g = noted(painters, file);
+      EXPECT_TRUE(g.drew(s.detail)) << file;
+      EXPECT_TRUE(g.wrote(s.culprit_line)) << file;
+      EXPECT_FALSE(g.drew(s.alibi)) << file;
+    }
+    for (const std::string& file : innocent) {
+      const Noted i = noted(painters, file);
+      EXPECT_TRUE(i.drew(s.alibi)) << file;
+      EXPECT_TRUE(i.wrote(s.alibi_line)) << file;
+      EXPECT_FALSE(i.drew(s.detail)) << file;
+    }
+  }
+}
+
+TEST(DrawnPack, TheCamerasFourPhotosFollowTheCulpritWithoutACount) {
+  const Tools tools = default_tools();
+  Painters painters(tools.font, tools.emoji);
+  const PhotoContent& photo = *case_content(9).photo;
+  const CaseArt& art = case_art(9);
+  for (int k = 0; k < 5; ++k) {
+    const Noted shot = noted(painters, photo.photos[k]);
+    for (const TextMark& m : shot.texts) {
+      EXPECT_EQ(m.text.find(" / "), std::string::npos) << photo.photos[k] << ": " << m.text;
+    }
+    if (k < 4) {
+      EXPECT_TRUE(shot.drew(art.criminal.emoji)) << photo.photos[k];
+    }
+  }
+  EXPECT_TRUE(noted(painters, photo.photos[0]).drew(art.suspect.emoji));
+  EXPECT_TRUE(noted(painters, photo.photos[3]).drew(art.evidence.emoji));
+}
+
+TEST(DrawnPack, TheBarsFiveSlotsLookAlike) {
+  for (int n : {1, 5, 9, 20}) {
+    const CaseContent& c = case_content(n);
+    const Image bar = testing::read_picture(testing::generated_pack() / shared_files::kPanel);
+    // Slot k's card, as the bar draws it, matches slot 0's pixel for pixel.
+    const int left = int(case_points::kPanel.x - bar.width / 2.0f);
+    const int top = int(case_points::kPanel.y + bar.height / 2.0f);
+    const int x0 = int(case_points::kBarSlots[0].x) - left,
+              y = top - int(case_points::kBarSlots[0].y);
+    for (int k = 1; k < 5; ++k) {
+      const int xk = int(case_points::kBarSlots[k].x) - left;
+      int differ = 0;
+      for (int dy = -40; dy < 40; ++dy) {
+        for (int dx = -60; dx < 60; ++dx)
+          differ += !(bar.at(x0 + dx, y + dy) == bar.at(xk + dx, y + dy));
+      }
+      EXPECT_EQ(differ, 0) << "slot " << k;
+    }
+    // Every icon is the thing alone, on no card of its own.
+    std::vector<std::string> icons(c.clue_icons.begin(), c.clue_icons.end());
+    icons.push_back(c.evidence_icon);
+    for (const std::string& file : icons) {
+      const Image icon = testing::read_picture(testing::generated_pack() / file);
+      EXPECT_EQ(icon.at(0, 0).a, 0) << file;
+      EXPECT_EQ(icon.at(icon.width - 1, icon.height - 1).a, 0) << file;
+    }
+  }
+}
+
+TEST(DrawnPack, TheJigsawBoardOutlinesEachPartsPlace) {
+  const JigsawContent& j = *case_content(15).jigsaw;
+  const Image board = testing::read_picture(testing::generated_pack() / j.board);
+  const int left = int(j.board_point.x - board.width / 2.0f);
+  const int top = int(j.board_point.y + board.height / 2.0f);
+  auto lum = [&](int x, int y) {
+    const Colour c = board.at(x - left, top - 1 - y);
+    return c.r + c.g + c.b;
+  };
+  for (int n : {15, 20}) {
+    const JigsawCut& cut = jigsaw_cut(n);
+    for (int k = 0; k < 5; ++k) {
+      // Along the middle of each piece's left and right edges, darker than just inside.
+      const CellRect& p = cut.pieces[k];
+      const int y = (p.y0 + p.y1) / 2;
+      long edge = 0, inside = 0;
+      for (int dy = -3; dy <= 3; ++dy) {
+        for (int x : {p.x0, p.x1}) {
+          edge += std::min({lum(x - 3, y + dy), lum(x - 2, y + dy), lum(x - 1, y + dy),
+                            lum(x, y + dy), lum(x + 1, y + dy), lum(x + 2, y + dy)});
+        }
+        inside += 2 * lum((p.x0 + p.x1) / 2, y + dy);
+      }
+      EXPECT_LT(edge, inside) << "case " << n << " part " << k + 1;
+    }
   }
 }
 
