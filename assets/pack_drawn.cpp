@@ -228,10 +228,11 @@ Image lock(Painters& p, int w, int h) {
 
 // ---- the search phase ----
 
-Image item(Painters& p, const Entry& e, int w) {
-  Image img(w, w);
-  draw_thing(img, p.emoji, thing_shown(e.case_number, e.file).emoji, w / 2.0f, w / 2.0f, w);
-  return img;
+// A hidden object or the key evidence, as its room hides it.
+Image item(Painters& p, const Entry& e) {
+  const CaseContent& c = case_content(e.case_number);
+  const auto at = std::find(c.clues.begin(), c.clues.end(), e.file);
+  return target(e.case_number, int(at - c.clues.begin()), p).picture;
 }
 
 // A bar icon of its own file: the thing alone, as the room's own item files are; the bar
@@ -830,7 +831,7 @@ Image drawn_picture(const Entry& e, Painters& p) {
     case Role::room:
       return room_picture(e.case_number, p);
     case Role::item:
-      return item(p, e, w);
+      return item(p, e);
     case Role::bar:
       return bar(p, e, w, h);
     case Role::bar_icon:

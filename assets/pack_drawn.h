@@ -24,6 +24,31 @@ struct Decoy {
 // clear of every item and of the others. The same on every call.
 std::vector<Decoy> room_decoys(int number);
 
+// How one of a room's five targets is hidden (k 0..3: the objects, 4: the evidence): its
+// drawn side as a share of its item's side, how far it is turned, how far its colours are
+// mixed toward the room's behind it, and whether a piece of the room covers part of it.
+struct Hiding {
+  float scale;
+  float angle;  // degrees
+  float tint;   // 0..1
+  bool covered;
+};
+Hiding hiding(int number, int k);
+
+// A target as its room hides it, each picture the size of its item: the thing alone as
+// drawn, the piece of the room drawn over it (clear where there is none), and the item's
+// picture, the thing under the cover. The room draws the same cover at the same place.
+struct Target {
+  Image thing;
+  Image cover;
+  Image picture;
+};
+Target target(int number, int k, Painters& painters);
+
+// A thing that looks like `emoji`, which a room places among its decoys near it; null when
+// there is none.
+const char* look_alike(const std::string& emoji);
+
 // Case `number`'s room, 1024 x 768, with or without its decoys.
 Image room_picture(int number, Painters& painters, bool with_decoys = true);
 

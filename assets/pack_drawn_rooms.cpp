@@ -2,6 +2,10 @@
 // shade, and a few dozen decoy things kept clear of the case's items.
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "assets/pack_drawn.h"
 #include "cases/case_content.h"
@@ -15,6 +19,7 @@ constexpr float kVanishY = 200;    // where the floor's lines meet
 constexpr int kDecoys = 36;        // decoys a room aims for
 constexpr float kItemMargin = 10;  // free space around every item's box
 constexpr float kBarTop = 104;     // design y above the item bar and its labels
+constexpr int kBarRow = kH - 104;  // the first row of the item bar and its labels
 
 constexpr Colour kWood{122, 80, 46};
 constexpr Colour kDarkWood{84, 52, 30};
@@ -331,7 +336,375 @@ void window_light(Image& img, const Placement& p) {
   fill_polygon(img, beam, 4, Colour{255, 250, 220, 34});
 }
 
+// A look-alike for each thing a room may hide.
+const std::map<std::string, const char*>& look_alikes() {
+  static const std::map<std::string, const char*> table{{"🔑", "🗝️"},
+                                                        {"👓", "🕶️"},
+                                                        {"🧦", "🧤"},
+                                                        {"🕯️", "🪔"},
+                                                        {"🐾", "👣"},
+                                                        {"🥄", "🍴"},
+                                                        {"🧂", "🥫"},
+                                                        {"🍋", "🍊"},
+                                                        {"🔪", "🗡️"},
+                                                        {"🍷", "🥂"},
+                                                        {"🖋️", "🖊️"},
+                                                        {"📎", "🧷"},
+                                                        {"🕰️", "⏰"},
+                                                        {"🔖", "🏷️"},
+                                                        {"✉️", "📨"},
+                                                        {"✂️", "🪒"},
+                                                        {"📌", "📍"},
+                                                        {"💼", "👜"},
+                                                        {"🗂️", "📁"},
+                                                        {"📇", "🗃️"},
+                                                        {"🏷️", "🔖"},
+                                                        {"🧾", "📃"},
+                                                        {"🪙", "🥇"},
+                                                        {"🕶️", "👓"},
+                                                        {"🛍️", "👜"},
+                                                        {"🧸", "🪆"},
+                                                        {"⏰", "🕰️"},
+                                                        {"👠", "👡"},
+                                                        {"🧴", "🍼"},
+                                                        {"🪞", "🖼️"},
+                                                        {"🪡", "🧷"},
+                                                        {"🎩", "👒"},
+                                                        {"🧤", "🧦"},
+                                                        {"👔", "👕"},
+                                                        {"🧥", "🥼"},
+                                                        {"🔧", "🪛"},
+                                                        {"🔦", "🕯️"},
+                                                        {"🪛", "🔧"},
+                                                        {"🛞", "⚙️"},
+                                                        {"🔫", "💧"},
+                                                        {"🛎️", "🔔"},
+                                                        {"🧳", "💼"},
+                                                        {"🗝️", "🔑"},
+                                                        {"🧼", "🧽"},
+                                                        {"💾", "💿"},
+                                                        {"💅", "💄"},
+                                                        {"🪥", "🪒"},
+                                                        {"🧽", "🧼"},
+                                                        {"🪮", "🪒"},
+                                                        {"🧺", "🪣"},
+                                                        {"👕", "👔"},
+                                                        {"🧷", "📎"},
+                                                        {"🪣", "🧺"},
+                                                        {"🧣", "🧤"},
+                                                        {"🪴", "🌵"},
+                                                        {"🐌", "🐚"},
+                                                        {"🌷", "🌹"},
+                                                        {"🪓", "🔨"},
+                                                        {"👣", "🐾"},
+                                                        {"📚", "📕"},
+                                                        {"🪶", "🖋️"},
+                                                        {"🗺️", "📜"},
+                                                        {"⌛", "⏳"},
+                                                        {"💧", "💦"},
+                                                        {"🎨", "🎭"},
+                                                        {"🖌️", "🖍️"},
+                                                        {"🏺", "⚱️"},
+                                                        {"🗿", "🪨"},
+                                                        {"🖼️", "🪞"},
+                                                        {"🎲", "🀄"},
+                                                        {"♟️", "🎳"},
+                                                        {"🍾", "🍷"},
+                                                        {"📜", "🗞️"},
+                                                        {"📞", "☎️"},
+                                                        {"🖊️", "✏️"},
+                                                        {"🧮", "🎹"},
+                                                        {"📅", "📆"},
+                                                        {"📱", "📟"},
+                                                        {"💍", "🔗"},
+                                                        {"👑", "🏆"},
+                                                        {"📿", "🧿"},
+                                                        {"⌚", "⏱️"},
+                                                        {"💎", "💠"},
+                                                        {"🏀", "⚽"},
+                                                        {"🏓", "🏸"},
+                                                        {"🥊", "🧤"},
+                                                        {"🧢", "👒"},
+                                                        {"👟", "🥾"},
+                                                        {"💊", "🍬"},
+                                                        {"🩹", "🎫"},
+                                                        {"🌡️", "💉"},
+                                                        {"🦷", "🦴"},
+                                                        {"🦴", "🍗"},
+                                                        {"🗡️", "🔪"},
+                                                        {"🎞️", "📽️"}};
+  return table;
+}
+
+// The emoji of target k (0..3 the objects, 4 the evidence) of case `number`.
+std::string target_emoji(int number, int k) {
+  const CaseArt& art = case_art(number);
+  return k < 4 ? art.objects[k].emoji : art.evidence.emoji;
+}
+
+engine::Point target_point(int number, int k) {
+  const CaseContent& c = case_content(number);
+  return k < 4 ? c.clue_points[k] : c.evidence_point;
+}
+
+// The top left pixel of target k's item box in its room.
+std::pair<int, int> box_corner(int number, int k) {
+  const engine::Point at = target_point(number, k);
+  const float side = item_side(number);
+  return {int(std::lround(at.x - side / 2)), int(std::lround(kH - at.y - side / 2))};
+}
+
+// `src` turned by `degrees` (clockwise on screen) on a canvas that holds it, bilinear with
+// premultiplied alpha.
+Image rotated(const Image& src, float degrees) {
+  const float a = degrees * 3.14159265f / 180, c = std::cos(a), s = std::sin(a);
+  const int w = int(std::ceil(std::fabs(src.width * c) + std::fabs(src.height * s))) + 2;
+  const int h = int(std::ceil(std::fabs(src.width * s) + std::fabs(src.height * c))) + 2;
+  Image out(w, h);
+  const float scx = src.width / 2.0f, scy = src.height / 2.0f, ocx = w / 2.0f, ocy = h / 2.0f;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const float dx = x + 0.5f - ocx, dy = y + 0.5f - ocy;
+      const float sx = c * dx + s * dy + scx - 0.5f, sy = -s * dx + c * dy + scy - 0.5f;
+      const int x0 = int(std::floor(sx)), y0 = int(std::floor(sy));
+      const float fx = sx - x0, fy = sy - y0;
+      float acc[4] = {0, 0, 0, 0};
+      for (int k = 0; k < 4; ++k) {
+        const int px = x0 + (k & 1), py = y0 + (k >> 1);
+        if (px < 0 || py < 0 || px >= src.width || py >= src.height) continue;
+        const float wgt = ((k & 1) ? fx : 1 - fx) * ((k >> 1) ? fy : 1 - fy);
+        const Colour q = src.at(px, py);
+        const float al = q.a / 255.0f * wgt;
+        acc[0] += q.r * al;
+        acc[1] += q.g * al;
+        acc[2] += q.b * al;
+        acc[3] += al;
+      }
+      if (acc[3] <= 0.002f) continue;
+      out.set(x, y,
+              Colour{std::uint8_t(std::lround(std::min(255.0f, acc[0] / acc[3]))),
+                     std::uint8_t(std::lround(std::min(255.0f, acc[1] / acc[3]))),
+                     std::uint8_t(std::lround(std::min(255.0f, acc[2] / acc[3]))),
+                     std::uint8_t(std::lround(std::min(1.0f, acc[3]) * 255))});
+    }
+  }
+  return out;
+}
+
+// The mean colour of the pixels of `img` in columns [x0, x1) and rows [y0, y1) inside it.
+Colour mean_colour(const Image& img, int x0, int y0, int x1, int y1) {
+  double r = 0, g = 0, b = 0;
+  long n = 0;
+  for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y) {
+    for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x) {
+      const Colour c = img.at(x, y);
+      r += c.r;
+      g += c.g;
+      b += c.b;
+      ++n;
+    }
+  }
+  if (n == 0) return {};
+  return {std::uint8_t(r / n), std::uint8_t(g / n), std::uint8_t(b / n), 255};
+}
+
+float distance(Colour a, Colour b) {
+  const float dr = float(a.r) - b.r, dg = float(a.g) - b.g, db = float(a.b) - b.b;
+  return std::sqrt(dr * dr + dg * dg + db * db);
+}
+
+// `src` with its colours mixed toward `toward` by t.
+Image tinted(const Image& src, Colour toward, float t) {
+  Image out = src;
+  for (std::size_t i = 0; i < out.rgba.size(); i += 4) {
+    const Colour m = mix(Colour{out.rgba[i], out.rgba[i + 1], out.rgba[i + 2], 255}, toward, t);
+    out.rgba[i] = m.r;
+    out.rgba[i + 1] = m.g;
+    out.rgba[i + 2] = m.b;
+  }
+  return out;
+}
+
+// The opaque part of a picture: pixels with alpha of at least a half.
+bool ink(const Image& img, int x, int y) {
+  return img.rgba[(std::size_t(y) * img.width + x) * 4 + 3] >= 128;
+}
+
+// A piece of the room over the lower part of the thing in `t` (x0, y0, x1, y1 in the item's
+// box of `side`), reaching up to row `top`: a stack of books (kind 0), a clump of leaves (1)
+// or a cardboard box (2).
+Image cover_layer(int kind, int side, const int t[4], int top, Rng rng) {
+  Image img(side, side);
+  const int x0 = std::max(0, t[0] - 6), x1 = std::min(side, t[2] + 6);
+  if (kind == 0) {
+    const int books = 2 + rng.range(0, 1);
+    const float h = float(side - top) / books;
+    for (int b = 0; b < books; ++b) {
+      const int y0 = top + int(b * h), y1 = top + int((b + 1) * h);
+      const int shift = rng.range(-4, 4);
+      const Colour c{std::uint8_t(rng.range(70, 190)), std::uint8_t(rng.range(40, 140)),
+                     std::uint8_t(rng.range(40, 120)), 255};
+      fill_rect(img, std::max(0, x0 + shift), y0, std::min(side, x1 + shift), y1, c);
+      fill_rect(img, std::max(0, x0 + shift), y0, std::min(side, x1 + shift), y0 + 2,
+                shade(c, 0.35f));
+      fill_rect(img, std::max(0, x0 + shift + 3), y0 + (y1 - y0) / 2, std::max(0, x0 + shift + 5),
+                y1 - 1, shade(c, 0.5f));
+    }
+  } else if (kind == 1) {
+    const float w = float(x1 - x0), rows = float(side - top);
+    for (int k = 0; k < 7; ++k) {
+      const float cx = x0 + w * (k + 0.5f) / 7, ry = rows * rng.uniform(0.5f, 0.7f);
+      const float cy = side - ry;
+      const Colour g{std::uint8_t(rng.range(40, 80)), std::uint8_t(rng.range(110, 170)),
+                     std::uint8_t(rng.range(40, 70)), 255};
+      fill_ellipse(img, cx, cy + ry * 0.2f, w / 7 + 2, ry, shade(g, -0.3f));
+      fill_ellipse(img, cx, cy + ry * 0.25f, w / 7, ry * 0.9f, g);
+    }
+  } else {
+    const Colour card{184, 140, 90, 255};
+    fill_rect(img, x0, top, x1, side, shade(card, -0.3f));
+    fill_rect(img, x0 + 2, top + 2, x1 - 2, side, card);
+    fill_rect(img, x0 + 2, top + 2, x1 - 2, top + 5, shade(card, 0.3f));
+    fill_rect(img, (x0 + x1) / 2 - 3, top + 2, (x0 + x1) / 2 + 3, side, Colour{210, 190, 140, 255});
+  }
+  // Nothing but opaque pixels, so that the room and the item show the same cover.
+  for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = img.rgba[i] >= 128 ? 255 : 0;
+  return img;
+}
+
+// A wall shelf under columns [x0, x1), its top at row `top`.
+void plank(Image& img, int x0, int x1, int top) {
+  fill_rect(img, x0 + 2, top + 6, x1 + 2, top + 9, Colour{0, 0, 0, 70});
+  fill_rect(img, x0, top, x1, top + 6, kWood);
+  fill_rect(img, x0, top, x1, top + 2, shade(kWood, 0.3f));
+  fill_rect(img, x0, top + 5, x1, top + 6, kDarkWood);
+}
+
+// The room without its targets' shelves and covers or its decoys, kept per case.
+const Image& room_base(int number);
+
 }  // namespace
+
+const char* look_alike(const std::string& emoji) {
+  const auto& table = look_alikes();
+  const auto it = table.find(emoji);
+  return it == table.end() ? nullptr : it->second;
+}
+
+Hiding hiding(int number, int k) {
+  Rng rng(case_content(number).bg + " hiding " + std::to_string(k));
+  const int role = (k + number) % 5;
+  const float turn = rng.range(0, 1) ? 1.0f : -1.0f;
+  if (role < 2) return {0.42f, turn * rng.uniform(3, 8), 0.2f, false};
+  if (role < 4) return {0.8f, turn * rng.uniform(8, 22), 0.15f, true};
+  return {0.66f, turn * rng.uniform(15, 35), 0.45f, false};
+}
+
+Target target(int number, int k, Painters& painters) {
+  const int side = int(item_side(number));
+  const auto [bx, by] = box_corner(number, k);
+  const Hiding h = hiding(number, k);
+  Rng rng(case_content(number).bg + " target " + std::to_string(k));
+
+  // No larger than the part of its box on the screen and above the bar.
+  const int room_w = std::min(side, kW - 2 - bx) - std::max(0, 2 - bx);
+  const int room_h = std::min(side - 2, kBarRow - 2 - by) - std::max(0, 2 - by);
+  Image thing;
+  for (float size = side * h.scale; size >= 8; size *= 0.92f) {
+    thing = rotated(painters.emoji.fitted(target_emoji(number, k), int(size)), h.angle);
+    if (thing.width <= room_w && thing.height <= room_h) break;
+  }
+  // Resting at the foot of the box, kept inside the screen and above the item bar.
+  const int w = std::min(thing.width, side), th = std::min(thing.height, side);
+  int x = (side - w) / 2 + rng.range(-(side - w) / 4, (side - w) / 4);
+  int y = side - 2 - th;
+  x = std::clamp(x, std::max(0, 2 - bx), std::max(0, std::min(side - w, kW - 2 - bx - w)));
+  y = std::clamp(y, std::max(0, 2 - by), std::max(0, std::min(side - th, kBarRow - 2 - by - th)));
+  Target out{Image(side, side), Image(side, side), Image(side, side)};
+  draw_image(out.thing, thing, x - (thing.width - w) / 2, y - (thing.height - th) / 2);
+
+  if (h.covered) {
+    int t[4] = {side, side, 0, 0};
+    long total = 0;
+    for (int yy = 0; yy < side; ++yy) {
+      for (int xx = 0; xx < side; ++xx) {
+        if (!ink(out.thing, xx, yy)) continue;
+        t[0] = std::min(t[0], xx), t[1] = std::min(t[1], yy);
+        t[2] = std::max(t[2], xx + 1), t[3] = std::max(t[3], yy + 1);
+        ++total;
+      }
+    }
+    // Books on a wall shelf; on the floor, books or a cardboard box.
+    const int kind = by + side < kFloorTop ? 0 : 2 * rng.range(0, 1);
+    const Rng shapes = rng;
+    long best = -1;
+    for (float f = 0.1f; f < 0.9f && total > 0; f += 0.02f) {
+      Image cover = cover_layer(kind, side, t, t[3] - int(f * (t[3] - t[1])), shapes);
+      long hidden = 0;
+      for (int yy = 0; yy < side; ++yy) {
+        for (int xx = 0; xx < side; ++xx) hidden += ink(out.thing, xx, yy) && ink(cover, xx, yy);
+      }
+      // Closest to a third of the thing hidden, and never more than 45%.
+      if (hidden * 100 > total * 45) break;
+      if (best < 0 || std::labs(hidden * 3 - total) < std::labs(best * 3 - total)) {
+        best = hidden;
+        out.cover = std::move(cover);
+      }
+    }
+  }
+
+  // Colours toward the room's behind it (with the cover), never so close that it matches.
+  Image behind_img(side, side);
+  draw_image(behind_img, room_base(number), -bx, -by);
+  draw_image(behind_img, out.cover, 0, 0);
+  const Colour behind = mean_colour(behind_img, std::max(0, -bx), std::max(0, -by),
+                                    std::min(side, kW - bx), std::min(side, kH - by));
+  auto ink_mean = [&](const Image& img) {
+    double r = 0, g = 0, b = 0;
+    long n = 0;
+    for (int yy = 0; yy < side; ++yy) {
+      for (int xx = 0; xx < side; ++xx) {
+        if (!ink(img, xx, yy) || ink(out.cover, xx, yy)) continue;
+        const Colour c = img.at(xx, yy);
+        r += c.r, g += c.g, b += c.b, ++n;
+      }
+    }
+    return n == 0 ? behind : Colour{std::uint8_t(r / n), std::uint8_t(g / n), std::uint8_t(b / n)};
+  };
+  const Image plain = out.thing;
+  bool apart = false;
+  for (float t = h.tint; t > 0.001f && !apart; t -= 0.05f) {
+    out.thing = tinted(plain, behind, t);
+    apart = distance(ink_mean(out.thing), behind) >= 56;
+  }
+  // Where even its own colours are close to the room's, lighter or darker than the room.
+  const int lum = (behind.r * 299 + behind.g * 587 + behind.b * 114) / 1000;
+  for (float amount = 0; !apart && amount < 0.75f; amount += 0.05f) {
+    out.thing = plain;
+    for (std::size_t i = 0; i < out.thing.rgba.size(); i += 4) {
+      const Colour c =
+          shade(Colour{out.thing.rgba[i], out.thing.rgba[i + 1], out.thing.rgba[i + 2]},
+                lum < 128 ? amount : -amount);
+      out.thing.rgba[i] = c.r, out.thing.rgba[i + 1] = c.g, out.thing.rgba[i + 2] = c.b;
+    }
+    apart = distance(ink_mean(out.thing), behind) >= 56;
+  }
+
+  soft_spot(out.picture, x + w / 2.0f, y + th - 1.0f, w * 0.42f, 3.5f, Colour{0, 0, 0, 90});
+  draw_image(out.picture, out.thing, 0, 0);
+  draw_image(out.picture, out.cover, 0, 0);
+  // Nothing of the item's picture off the screen or on the item bar.
+  for (Image* layer : {&out.thing, &out.cover, &out.picture}) {
+    for (int yy = 0; yy < side; ++yy) {
+      for (int xx = 0; xx < side; ++xx) {
+        const int col = bx + xx, row = by + yy;
+        if (col < 0 || col >= kW || row < 0 || row >= kBarRow)
+          layer->set(xx, yy, Colour{0, 0, 0, 0});
+      }
+    }
+  }
+  return out;
+}
 
 std::vector<Decoy> room_decoys(int number) {
   const CaseContent& c = case_content(number);
@@ -344,30 +717,46 @@ std::vector<Decoy> room_decoys(int number) {
   for (engine::Point p : {c.evidence_point, c.badge_point}) {
     taken.push_back({{p.x - keep, p.y - keep}, {2 * keep, 2 * keep}});
   }
-  std::vector<const Thing*> things;
-  for (const Thing& t : decoy_pool()) {
-    bool own = std::string(t.emoji) == art.evidence.emoji;
-    for (const Thing& o : art.objects) own = own || std::string(t.emoji) == o.emoji;
-    if (!own) things.push_back(&t);
-  }
+  std::set<std::string> own{art.evidence.emoji};
+  for (const Thing& o : art.objects) own.insert(o.emoji);
   Rng rng(c.bg + " decoys");
-  for (std::size_t i = things.size(); i > 1; --i) std::swap(things[i - 1], things[rng.next() % i]);
-
-  std::vector<Decoy> decoys;
   const int items = int(taken.size());
-  for (int attempt = 0;
-       attempt < 4000 && int(decoys.size()) < kDecoys && decoys.size() < things.size(); ++attempt) {
-    const float s = std::clamp(std::floor(side * rng.uniform(0.8f, 1.1f)), 30.0f, 76.0f);
-    const float x = rng.uniform(6, kW - 6 - s), y = rng.uniform(kBarTop, kH - 6 - s);
+  std::vector<Decoy> decoys;
+  std::set<std::string> used;
+  auto place = [&](const std::string& emoji, float x, float y, float s) {
+    if (x < 6 || x > kW - 6 - s || y < kBarTop || y > kH - 6 - s) return false;
     const engine::Rect box{{x, y}, {s, s}};
     const engine::Rect spaced{{x - 4, y - 4}, {s + 8, s + 8}};
-    bool clear = true;
-    for (int k = 0; k < int(taken.size()) && clear; ++k) {
-      clear = !(k < items ? box : spaced).intersects(taken[k]);
+    for (int k = 0; k < int(taken.size()); ++k) {
+      if ((k < items ? box : spaced).intersects(taken[k])) return false;
     }
-    if (!clear) continue;
     taken.push_back(box);
-    decoys.push_back({things[decoys.size()]->emoji, box});
+    decoys.push_back({emoji, box});
+    used.insert(emoji);
+    return true;
+  };
+  // A look-alike near each target that has one.
+  for (int k = 0; k < 5; ++k) {
+    const char* like = look_alike(target_emoji(number, k));
+    if (!like || own.count(like) || used.count(like)) continue;
+    const engine::Point at = target_point(number, k);
+    for (int attempt = 0; attempt < 300; ++attempt) {
+      const float s = std::clamp(std::floor(side * rng.uniform(0.8f, 1.1f)), 30.0f, 76.0f);
+      const float a = rng.uniform(0, 6.2832f), d = rng.uniform(side + s / 2, 170);
+      if (place(like, at.x + d * std::cos(a) - s / 2, at.y + d * std::sin(a) - s / 2, s)) break;
+    }
+  }
+  std::vector<const Thing*> things;
+  for (const Thing& t : decoy_pool()) {
+    if (!own.count(t.emoji) && !used.count(t.emoji)) things.push_back(&t);
+  }
+  for (std::size_t i = things.size(); i > 1; --i) std::swap(things[i - 1], things[rng.next() % i]);
+  std::size_t next = 0;
+  for (int attempt = 0; attempt < 4000 && int(decoys.size()) < kDecoys && next < things.size();
+       ++attempt) {
+    const float s = std::clamp(std::floor(side * rng.uniform(0.8f, 1.1f)), 30.0f, 76.0f);
+    if (place(things[next]->emoji, rng.uniform(6, kW - 6 - s), rng.uniform(kBarTop, kH - 6 - s), s))
+      ++next;
   }
   return decoys;
 }
@@ -377,6 +766,8 @@ void draw_thing(Image& img, EmojiPainter& emoji, const std::string& what, float 
   soft_spot(img, cx, cy + side * 0.38f, side * 0.38f, side * 0.09f, Colour{0, 0, 0, 110});
   emoji.draw(img, what, cx, cy - side * 0.03f, int(side * 0.86f));
 }
+
+namespace {
 
 // Case `number`'s room style. Cases that share a kind of room get their own wall colours, and
 // every second one sees the room from the other side.
@@ -395,7 +786,7 @@ RoomStyle style_of(int number, bool& mirror) {
   return s;
 }
 
-Image room_picture(int number, Painters& painters, bool with_decoys) {
+Image draw_room_base(int number) {
   bool mirror = false;
   const RoomStyle s = style_of(number, mirror);
   Rng rng(case_content(number).bg);
@@ -419,8 +810,33 @@ Image room_picture(int number, Painters& painters, bool with_decoys) {
   }
   if (mirror) img = mirrored(img);
   vignette(img, 0.55f);
+  return img;
+}
+
+const Image& room_base(int number) {
+  static std::mutex lock;
+  static std::map<int, Image> rooms;
+  std::lock_guard<std::mutex> hold(lock);
+  auto it = rooms.find(number);
+  if (it == rooms.end()) it = rooms.emplace(number, draw_room_base(number)).first;
+  return it->second;
+}
+
+}  // namespace
+
+Image room_picture(int number, Painters& painters, bool with_decoys) {
+  Image img = room_base(number);
+  const int side = int(item_side(number));
+  for (int k = 0; k < 5; ++k) {
+    const auto [bx, by] = box_corner(number, k);
+    if (by + side < kFloorTop - 6) plank(img, bx - 6, bx + side + 6, by + side);
+    draw_image(img, target(number, k, painters).cover, bx, by);
+  }
   if (with_decoys) {
     for (const Decoy& d : room_decoys(number)) {
+      const int x0 = int(d.box.origin.x), x1 = int(d.box.max_x());
+      const int bottom = kH - int(d.box.origin.y);
+      if (bottom < kFloorTop - 6) plank(img, x0 - 4, x1 + 4, bottom);
       const float cx = d.box.origin.x + d.box.size.width / 2;
       const float cy = kH - (d.box.origin.y + d.box.size.height / 2);
       draw_thing(img, painters.emoji, d.emoji, cx, cy, int(d.box.size.width));

@@ -252,9 +252,12 @@ TEST(DrawnPack, TheBarsFiveSlotsLookAlike) {
       }
       EXPECT_EQ(differ, 0) << "slot " << k;
     }
-    // Every icon is the thing alone, on no card of its own.
-    std::vector<std::string> icons(c.clue_icons.begin(), c.clue_icons.end());
-    icons.push_back(c.evidence_icon);
+    // An icon of its own file is the thing alone, on no card of its own, as the room's own
+    // item files are.
+    std::vector<std::string> icons{c.evidence_icon};
+    for (int k = 0; k < 4; ++k) {
+      if (c.clue_icons[k] != c.clues[k]) icons.push_back(c.clue_icons[k]);
+    }
     for (const std::string& file : icons) {
       const Image icon = testing::read_picture(testing::generated_pack() / file);
       EXPECT_EQ(icon.at(0, 0).a, 0) << file;
