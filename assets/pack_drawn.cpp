@@ -783,7 +783,8 @@ Image jigsaw_drawn_evidence(int n, Painters& p) {
     p.text.draw_centred(img, "Bring the money to the", 26, 31, w - 8, 46, ink, 13);
     p.text.draw_centred(img, "old mill at midnight.", 26, 46, w - 8, 61, ink, 13);
     p.text.draw_centred(img, "Tell no one.", 26, 61, w - 8, 76, ink, 13);
-    handwriting(img, 120, 80, w - 14, h - 6, "case 15 signature", ink);
+    handwriting(img, 26, 80, 150, h - 6, "case 15 signature", ink);
+    p.text.draw_centred(img, "- M.L.", 150, 80, w - 8, h - 6, ink, 18);
     soft_spot(img, 50, 90, 22, 16, Colour{120, 80, 40, 70});
     draw_border(img, 2, Colour{170, 150, 110, 255});
     return img;
@@ -793,6 +794,7 @@ Image jigsaw_drawn_evidence(int n, Painters& p) {
   soft_spot(img, w / 2.0f, h / 2.0f - 10, 80, 70, Colour{120, 255, 140, 60});
   p.emoji.draw(img, case_art(20).criminal.emoji, w / 2.0f, h / 2.0f - 10, 120);
   p.emoji.draw(img, "🏺", w - 40.0f, h - 60.0f, 40);
+  p.emoji.draw(img, case_art(20).story.detail, 44, h / 2.0f + 10, 36);
   for (int y = 8; y < h - 34; y += 4) fill_rect(img, 8, y, w - 8, y + 1, Colour{0, 0, 0, 40});
   p.text.draw_centred(img, "CAM 2   23:47", 12, 10, w - 12, 26, Colour{120, 255, 140, 255}, 12);
   p.text.draw_centred(img, "Night camera, east hall", 10, h - 32, w - 10, h - 6, kInk, 14);

@@ -89,7 +89,8 @@ TEST_F(Hidden, EachRoomHidesTwoSmallTwoCoveredAndThreeNearALookAlike) {
     const std::vector<Decoy> decoys = room_decoys(n);
     std::vector<int> decoy_sides;
     for (const Decoy& d : decoys) {
-      decoy_sides.push_back(ink_side(painters.emoji.fitted(d.emoji, int(d.box.size.width * 0.86f))));
+      decoy_sides.push_back(
+          ink_side(painters.emoji.fitted(d.emoji, int(d.box.size.width * 0.86f))));
     }
     ASSERT_FALSE(decoy_sides.empty());
     std::nth_element(decoy_sides.begin(), decoy_sides.begin() + decoy_sides.size() / 2,

@@ -216,6 +216,18 @@ TEST(DrawnPack, TheEvidenceTheRecordAndTheCulpritsCardShareTheirDetail) {
   }
 }
 
+TEST(DrawnPack, TheJigsawEvidenceCarriesTheCulpritsDetail) {
+  const Tools tools = default_tools();
+  Painters painters(tools.font, tools.emoji);
+  // Case 15's letter is signed with the culprit's initials; case 20's night photo shows the
+  // guard's torch.
+  EXPECT_TRUE(noted(painters, case_content(15).jigsaw->parts[0]).wrote("- M.L."));
+  EXPECT_NE(std::string(case_art(15).story.culprit_line).find("M.L."), std::string::npos);
+  const Noted night = noted(painters, case_content(20).jigsaw->full_evidence);
+  EXPECT_TRUE(night.drew(case_art(20).story.detail));
+  EXPECT_TRUE(night.drew(case_art(20).criminal.emoji));
+}
+
 TEST(DrawnPack, TheCamerasFourPhotosFollowTheCulpritWithoutACount) {
   const Tools tools = default_tools();
   Painters painters(tools.font, tools.emoji);
