@@ -17,6 +17,8 @@ class EventLog {
   void install(std::unique_ptr<engine::AudioEngine> play_through = nullptr);
   // The events since the last call, oldest first.
   nlohmann::json take();
+  // The events since the last take, left in place.
+  const nlohmann::json& events() const { return events_; }
 
   void add(nlohmann::json event);
 

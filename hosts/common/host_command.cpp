@@ -33,6 +33,7 @@ bool dispatch(const HostCommand& c) {
     case Kind::screenshot:
     case Kind::resized:
     case Kind::recreate_context:
+    case Kind::save_recording:
     case Kind::none:
       return false;
   }

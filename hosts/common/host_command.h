@@ -19,6 +19,7 @@ struct HostCommand {
     screenshot,
     resized,
     recreate_context,
+    save_recording,
   };
   Kind kind = Kind::none;
   int id = 0;          // touches: 0 for the mouse, 1 and up for fingers

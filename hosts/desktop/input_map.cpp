@@ -83,6 +83,8 @@ HostCommand InputMap::map(const SDL_Event& e) {
           return {Kind::screenshot};
         case SDL_SCANCODE_F5:
           return {Kind::recreate_context};
+        case SDL_SCANCODE_F9:
+          return {Kind::save_recording};
         default:
           return {};
       }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,9 @@
 #include "engine/director.h"
 #include "engine/host_stand_in.h"
 #include "engine/log.h"
+#include "hosts/common/event_log.h"
+#include "hosts/common/session_recorder.h"
+#include "hosts/common/state_json.h"
 #include "hosts/desktop/gl_window.h"
 #include "hosts/desktop/input_map.h"
 #include "hosts/desktop/options.h"
@@ -24,20 +28,46 @@ namespace {
 
 using Kind = desktop::HostCommand::Kind;
 
+// The first free name of the form PREFIX-N.EXTENSION in the current folder.
+std::filesystem::path free_name(const std::string& prefix, const std::string& extension) {
+  std::filesystem::path path;
+  for (int n = 1;; ++n) {
+    path = std::filesystem::absolute(prefix + "-" + std::to_string(n) + extension);
+    if (!std::filesystem::exists(path)) return path;
+  }
+}
+
+// Writes the state as the sim's dump line; false with a message when it cannot.
+bool write_dump(const std::string& path, const hosts::EventLog& events, std::string& error) {
+  std::ofstream out(path, std::ios::out | std::ios::trunc);
+  out << hosts::state_json(events.events()).dump() << "\n";
+  out.close();
+  if (!out) error = "cannot write the dump '" + path + "'";
+  return static_cast<bool>(out);
+}
+
 struct Host {
   desktop::GlWindow window;
   desktop::InputMap input;
   std::unique_ptr<engine::Gles2Renderer> renderer;
+  hosts::SessionRecorder recorder;
+  std::unique_ptr<hosts::EventLog> events;  // only when a dump is asked for
   bool quit = false;
   bool screenshot = false;
   int drawable_w = 0, drawable_h = 0;
 
-  // Reads the window's sizes again and tells the input map and the GL view.
-  void update_sizes() {
+  // Reads the window's sizes again and tells the input map.
+  void read_sizes() {
     int ww = 0, wh = 0;
     window.window_size(ww, wh);
     window.drawable_size(drawable_w, drawable_h);
     input.set_sizes(ww, wh, drawable_w, drawable_h);
+  }
+
+  // Reads the window's sizes again and tells the input map and the GL view.
+  void update_sizes() {
+    read_sizes();
+    recorder.surface_changed(drawable_w, drawable_h);
     casebook::surface_changed(drawable_w, drawable_h);
   }
 
@@ -49,12 +79,30 @@ struct Host {
       quit = true;
       return;
     }
+    recorder.surface_created(drawable_w, drawable_h);
     casebook::surface_created(drawable_w, drawable_h);
+  }
+
+  // Saves the session so far as casebook-recording-N.txt (and, with a dump asked for, the
+  // state of this moment beside it as casebook-recording-N.json).
+  void save_recording() {
+    const std::filesystem::path path = free_name("casebook-recording", ".txt");
+    std::string error;
+    if (!recorder.save(path.string(), error)) {
+      std::fprintf(stderr, "casebook: %s\n", error.c_str());
+      return;
+    }
+    std::printf("recording: %s\n", path.string().c_str());
+    std::filesystem::path state = path;
+    state.replace_extension(".json");
+    if (events && !write_dump(state.string(), *events, error))
+      std::fprintf(stderr, "casebook: %s\n", error.c_str());
+    std::fflush(stdout);
   }
 
   // Sends one command to the game, or does what the host itself is asked.
   void apply(const desktop::HostCommand& c) {
-    if (hosts::dispatch(c)) return;
+    if (recorder.dispatch(c)) return;
     switch (c.kind) {
       case Kind::quit:
         quit = true;
@@ -68,6 +116,9 @@ struct Host {
       case Kind::recreate_context:
         recreate_context();
         break;
+      case Kind::save_recording:
+        save_recording();
+        break;
       default:
         break;
     }
@@ -79,11 +130,7 @@ struct Host {
     // A paused game draws no frames: draw the current one for the picture.
     if (!director.animating() && director.running_scene())
       renderer->draw(*director.running_scene(), engine::Director::shared_view());
-    std::filesystem::path path;
-    for (int n = 1;; ++n) {
-      path = std::filesystem::absolute("casebook-shot-" + std::to_string(n) + ".png");
-      if (!std::filesystem::exists(path)) break;
-    }
+    const std::filesystem::path path = free_name("casebook-shot", ".png");
     std::string error;
     if (engine::write_frame_png(path.string(), drawable_w, drawable_h, error))
       std::printf("screenshot: %s\n", path.string().c_str());
@@ -96,6 +143,7 @@ struct Host {
   void run() {
     const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
     double next = static_cast<double>(SDL_GetPerformanceCounter()) / ticks_per_second;
+    double last = -1;  // the last frame's time; the first frame has no step
     while (!quit && !casebook::has_ended()) {
       SDL_Event e;
       // While paused nothing is drawn: wait for events instead of spinning.
@@ -103,7 +151,9 @@ struct Host {
       while (SDL_PollEvent(&e)) apply(input.map(e));
       if (quit || casebook::has_ended()) break;
       if (input.paused() && !screenshot) continue;
-      casebook::frame();
+      const double at = static_cast<double>(SDL_GetPerformanceCounter()) / ticks_per_second;
+      casebook::frame_with_delta(recorder.frame(last < 0 ? 0 : at - last));
+      last = at;
       if (screenshot) write_screenshot();
       screenshot = false;
       window.swap();
@@ -169,16 +219,46 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "casebook: %s\n", host.renderer->error().c_str());
       status = 1;
     } else {
-      engine::set_audio_engine(std::make_unique<engine::SdlMixerAudio>());
-      engine::set_host_stand_in([](std::string_view, std::string_view method, std::string_view) {
-        engine::log("host: %.*s", static_cast<int>(method.size()), method.data());
-      });
+      if (options.dump.empty()) {
+        engine::set_audio_engine(std::make_unique<engine::SdlMixerAudio>());
+        engine::set_host_stand_in([](std::string_view, std::string_view method, std::string_view) {
+          engine::log("host: %.*s", static_cast<int>(method.size()), method.data());
+        });
+      } else {
+        // The sim's record of events, for the dump; log lines and host calls still printed.
+        host.events = std::make_unique<hosts::EventLog>();
+        host.events->install(std::make_unique<engine::SdlMixerAudio>());
+        engine::set_log_sink([&host](std::string_view line) {
+          host.events->add({{"kind", "log"}, {"text", std::string(line)}});
+          std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+          std::fflush(stdout);
+        });
+        engine::set_host_stand_in(
+            [&host](std::string_view, std::string_view method, std::string_view) {
+              host.events->add({{"kind", "host"}, {"method", std::string(method)}});
+              std::printf("host: %.*s\n", static_cast<int>(method.size()), method.data());
+              std::fflush(stdout);
+            });
+      }
       auto& director = engine::Director::get();
       director.set_renderer(host.renderer.get());
-      host.update_sizes();
-      casebook::surface_created(host.drawable_w, host.drawable_h);
-      host.run();
+      host.read_sizes();
+      host.recorder.start(host.drawable_w, host.drawable_h);
+      if (!options.record.empty() && !host.recorder.write_to(options.record, error)) {
+        std::fprintf(stderr, "casebook: %s\n", error.c_str());
+        status = 2;
+      } else {
+        casebook::surface_created(host.drawable_w, host.drawable_h);
+        host.run();
+      }
+      host.recorder.finish();
+      if (host.events && status == 0 && !write_dump(options.dump, *host.events, error)) {
+        std::fprintf(stderr, "casebook: %s\n", error.c_str());
+        status = 1;
+      }
       director.set_renderer(nullptr);
+      engine::set_log_sink({});
+      engine::set_host_stand_in({});
     }
     host.renderer.reset();
     engine::set_audio_engine(nullptr);

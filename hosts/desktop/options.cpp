@@ -33,6 +33,12 @@ bool parse_options(int argc, const char* const argv[], Options& o, std::string& 
         return false;
       }
       o.assets = argv[++i];
+    } else if (arg == "--record" || arg == "--dump") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        error = arg + " needs a file";
+        return false;
+      }
+      (arg == "--record" ? o.record : o.dump) = argv[++i];
     } else if (arg == "--labels") {
       o.labels = true;
     } else if (arg == "--desktop-gl") {
@@ -51,6 +57,7 @@ bool parse_options(int argc, const char* const argv[], Options& o, std::string& 
 
 const char* usage() {
   return R"(usage: casebook [--size W H] [--assets DIR | --labels] [--desktop-gl]
+                [--record FILE] [--dump FILE]
 
 Plays Casebook in a window.
 
@@ -59,11 +66,16 @@ Plays Casebook in a window.
   --labels       the generated pack with every picture drawn as a box labelled with its
                  file name
   --desktop-gl   use a desktop GL context instead of GL ES 2
+  --record FILE  record the session into FILE as it goes: a script that casebook-sim
+                 replays frame for frame
+  --dump FILE    when the game ends, write its state into FILE as the sim's dump line does
+                 (and beside each recording F9 saves, the state of that moment)
   --help         this text
 
 Mouse or fingers touch; Escape, Backspace or the back key go back (on the title screen
 they end the game). F12 writes a screenshot, casebook-shot-N.png, into the current folder.
-F5 re-creates the GL context, as after a lost surface.
+F5 re-creates the GL context, as after a lost surface. The whole session is kept in memory:
+F9 saves it as casebook-recording-N.txt into the current folder.
 )";
 }
 

@@ -11,6 +11,8 @@ struct Options {
   std::string assets;       // empty: the built-in default pack
   bool labels = false;      // the built-in labelled pack: each picture shows its file name
   bool desktop_gl = false;  // skip GL ES and ask for a desktop GL context
+  std::string record;       // the file the session is recorded into as it goes
+  std::string dump;         // the file the state is written to when the game ends
   bool help = false;
 };
 

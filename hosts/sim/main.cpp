@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/entry.h"
 #include "app/progress.h"
@@ -12,6 +13,7 @@
 #include "engine/director.h"
 #include "hosts/common/event_log.h"
 #include "hosts/common/frame_loop.h"
+#include "hosts/common/session_recorder.h"
 #include "hosts/common/state_json.h"
 #include "hosts/sim/script.h"
 #include "hosts/sim/shot.h"
@@ -81,13 +83,34 @@ int parse_options(int argc, char** argv, Options& o) {
 
 // The host's touch of one finger at a design point, delivered in frame pixels.
 void touch(void (*phase)(int, const int[], const float[], const float[]), double x, double y) {
-  const engine::View& view = engine::Director::shared_view();
-  const engine::Size design = view.design_size();
-  const engine::Size frame = view.frame_size();
   const int id = 0;
-  const float px = static_cast<float>(x * frame.width / design.width);
-  const float py = static_cast<float>((design.height - y) * frame.height / design.height);
-  phase(1, &id, &px, &py);
+  const engine::Point at = hosts::design_to_frame(x, y);
+  phase(1, &id, &at.x, &at.y);
+}
+
+// A touch line's touches, delivered together.
+void touches(const sim::Command& c) {
+  std::vector<int> ids;
+  std::vector<float> xs, ys;
+  for (std::size_t i = 0; i + 2 < c.numbers.size(); i += 3) {
+    const engine::Point at = hosts::design_to_frame(c.numbers[i + 1], c.numbers[i + 2]);
+    ids.push_back(static_cast<int>(c.numbers[i]));
+    xs.push_back(at.x);
+    ys.push_back(at.y);
+  }
+  const int count = static_cast<int>(ids.size());
+  if (c.text == "began") casebook::touches_began(count, ids.data(), xs.data(), ys.data());
+  if (c.text == "moved") casebook::touches_moved(count, ids.data(), xs.data(), ys.data());
+  if (c.text == "ended") casebook::touches_ended(count, ids.data(), xs.data(), ys.data());
+  if (c.text == "cancelled")
+    casebook::touches_cancelled(count, ids.data(), xs.data(), ys.data());
+}
+
+// Starts the game on its first surface.
+void start(int width, int height) {
+  std::string ignored;
+  sim::prepare_shots(width, height, ignored);
+  casebook::surface_created(width, height);
 }
 
 // Runs one command (from script line `number`); returns false to stop with status 2.
@@ -102,6 +125,12 @@ bool run(const sim::Command& c, int number, hosts::EventLog& events) {
     touch(casebook::touches_moved, n[0], n[1]);
   } else if (c.name == "up") {
     touch(casebook::touches_ended, n[0], n[1]);
+  } else if (c.name == "touch") {
+    touches(c);
+  } else if (c.name == "frame") {
+    casebook::frame_with_delta(n[0]);
+  } else if (c.name == "resize") {
+    casebook::surface_changed(static_cast<int>(n[0]), static_cast<int>(n[1]));
   } else if (c.name == "wait") {
     hosts::run_fixed_steps(n[0]);
   } else if (c.name == "back") {
@@ -149,22 +178,31 @@ int main(int argc, char** argv) {
 
   hosts::EventLog events;
   events.install();
-  std::string ignored;
-  sim::prepare_shots(options.width, options.height, ignored);
-  casebook::surface_created(options.width, options.height);
-
+  // The game starts before the first command but a start line, which gives its surface.
+  bool started = false;
   std::string line;
   for (int number = 1; std::getline(*in, line); ++number) {
     if (casebook::has_ended()) break;
     std::string why;
     const auto command = sim::parse_line(line, &why);
-    if (!command) {
+    if (command && command->name == "start" && started)
+      why = "start comes before every other command";
+    if (!command || !why.empty()) {
       std::fprintf(stderr, "casebook-sim: line %d: cannot run '%s': %s\n", number,
                    sim::printable(line).c_str(), why.c_str());
       return 2;
     }
     if (command->name.empty()) continue;
+    if (!started) {
+      started = true;
+      if (command->name == "start") {
+        start(static_cast<int>(command->numbers[0]), static_cast<int>(command->numbers[1]));
+        continue;
+      }
+      start(options.width, options.height);
+    }
     if (!run(*command, number, events)) return 2;
   }
+  if (!started) start(options.width, options.height);
   return 0;
 }

@@ -8,10 +8,10 @@
 namespace sim {
 
 struct Command {
-  std::string name;  // tap, down, move, up, wait, back, pause, resume, surface, flag,
-                     // dump, shot
-  std::vector<double> numbers;
-  std::string text;  // shot's file
+  std::string name;  // tap, down, move, up, touch, wait, frame, back, pause, resume, start,
+                     // surface, resize, flag, dump, shot
+  std::vector<double> numbers;  // touch: id, x, y of each touch in turn
+  std::string text;             // shot's file; touch's phase (began, moved, ended, cancelled)
 };
 
 // Bounds of the numbers a script may give.
@@ -19,6 +19,8 @@ inline constexpr double kMaxWait = 3600;         // seconds in one wait
 inline constexpr double kMaxCoordinate = 10000;  // design points either side of the origin
 inline constexpr int kMaxSurfaceSide = 4096;     // pixels: what GL takes as a surface
 inline constexpr int kFlagValues[] = {1, 2};     // what the game writes to a case flag
+inline constexpr int kMaxTouchId = 999;          // touch ids 0 to this
+inline constexpr int kMaxTouches = 10;           // touches in one touch line
 
 // Parses one line; nullopt for a malformed or unknown command or a number out of its range,
 // with `why` (if given) saying what is wrong. Blank lines and comments give a command with an

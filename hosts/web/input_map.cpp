@@ -70,6 +70,7 @@ HostCommand InputMap::touch(TouchPhase phase, long identifier, double css_x, dou
 HostCommand InputMap::key_down(std::string_view key, bool repeat) const {
   if (repeat) return {};
   if (key == "Escape" || key == "Backspace" || key == "BrowserBack") return {Kind::back};
+  if (key == "F9") return {Kind::save_recording};
   return {};
 }
 

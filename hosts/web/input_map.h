@@ -1,8 +1,8 @@
 // Turns the page's events into what the host asks of the game, as the desktop host does:
 // the left mouse button as touch 0 (moves only while it is down), fingers as touches 1 and
 // up (the lowest id free when a finger lands), positions in canvas pixels with the origin at
-// the top left; Escape and Backspace as the back key; the tab hidden and shown as pause and
-// resume. Pure: it reads only the event fields and the sizes it was given, so it is tested
+// the top left; Escape and Backspace as the back key, F9 as saving the recording; the tab
+// hidden and shown as pause and resume. Pure: it reads only the event fields and the sizes it was given, so it is tested
 // without a browser.
 #pragma once
 

@@ -1,0 +1,183 @@
+#include "hosts/common/session_recorder.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/entry.h"
+#include "engine/director.h"
+#include "hosts/common/frame_loop.h"
+
+namespace hosts {
+namespace {
+
+// Marks a frame in the recording's memory; its step in microseconds follows as a varint.
+// Text lines are printable, so they never hold it.
+constexpr std::uint8_t kFrameMarker = 1;
+constexpr double kPointsPerUnit = 100;  // a recorded design point's precision
+
+// A number as a script writes it: up to `decimals` places, no trailing zeros.
+std::string number(double v, int decimals) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.*f", decimals, v);
+  std::string s = text;
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  if (s == "-0") s = "0";
+  return s;
+}
+
+const char* phase(HostCommand::Kind kind) {
+  using Kind = HostCommand::Kind;
+  switch (kind) {
+    case Kind::touch_began:
+      return "began";
+    case Kind::touch_moved:
+      return "moved";
+    case Kind::touch_ended:
+      return "ended";
+    case Kind::touch_cancelled:
+      return "cancelled";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+engine::Point design_to_frame(double x, double y) {
+  const engine::View& view = engine::Director::shared_view();
+  const engine::Size design = view.design_size();
+  const engine::Size frame = view.frame_size();
+  return {static_cast<float>(x * frame.width / design.width),
+          static_cast<float>((design.height - y) * frame.height / design.height)};
+}
+
+void SessionRecorder::add_line(const std::string& line) {
+  data_.insert(data_.end(), line.begin(), line.end());
+  data_.push_back('\n');
+  if (file_.is_open()) file_ << line << '\n';
+}
+
+void SessionRecorder::start(int width, int height) {
+  add_line("start " + std::to_string(width) + " " + std::to_string(height));
+}
+
+bool SessionRecorder::write_to(const std::string& path, std::string& error) {
+  file_.open(path, std::ios::out | std::ios::trunc);
+  if (!file_) {
+    error = "cannot write the recording '" + path + "'";
+    return false;
+  }
+  std::string so_far = script();
+  so_far.resize(so_far.size() - 5);  // without its dump line
+  file_ << so_far << std::flush;
+  return true;
+}
+
+bool SessionRecorder::dispatch(HostCommand c) {
+  if (const char* p = phase(c.kind)) {
+    const engine::Point d = engine::Director::shared_view().frame_to_view({c.x, c.y});
+    const engine::Size design = engine::Director::shared_view().design_size();
+    const double x = std::round(d.x * kPointsPerUnit) / kPointsPerUnit;
+    const double y = std::round((design.height - d.y) * kPointsPerUnit) / kPointsPerUnit;
+    const engine::Point at = design_to_frame(x, y);
+    c.x = at.x;
+    c.y = at.y;
+    add_line(std::string("touch ") + p + " " + std::to_string(c.id) + " " + number(x, 2) + " " +
+             number(y, 2));
+  } else if (c.kind == HostCommand::Kind::back) {
+    add_line("back");
+  } else if (c.kind == HostCommand::Kind::pause) {
+    add_line("pause");
+  } else if (c.kind == HostCommand::Kind::resume) {
+    add_line("resume");
+  }
+  return hosts::dispatch(c);
+}
+
+double SessionRecorder::frame(double seconds) {
+  if (!(seconds >= 0)) seconds = 0;
+  if (seconds > 3600) seconds = 3600;
+  const auto micros = static_cast<std::uint64_t>(std::llround(seconds * 1e6));
+  data_.push_back(kFrameMarker);
+  for (std::uint64_t v = micros;; v >>= 7) {
+    const auto low = static_cast<std::uint8_t>(v & 0x7f);
+    if (v < 0x80) {
+      data_.push_back(low);
+      break;
+    }
+    data_.push_back(low | 0x80);
+  }
+  ++frames_;
+  // The step as a script reads it back: the double nearest micros / 10^6.
+  const double step = static_cast<double>(micros) / 1e6;
+  if (file_.is_open()) {
+    file_ << "frame " << number(step, 6) << '\n';
+    file_.flush();
+  }
+  return step;
+}
+
+void SessionRecorder::wait(double seconds) {
+  long frames = std::lround(seconds * 60);
+  // A wait line holds at most an hour of frames.
+  for (; frames > 0; frames -= 216000) {
+    const long now = frames < 216000 ? frames : 216000;
+    add_line("wait " + number(static_cast<double>(now) / 60, 4));
+  }
+}
+
+void SessionRecorder::surface_created(int width, int height) {
+  add_line("surface " + std::to_string(width) + " " + std::to_string(height));
+}
+
+void SessionRecorder::surface_changed(int width, int height) {
+  add_line("resize " + std::to_string(width) + " " + std::to_string(height));
+}
+
+void SessionRecorder::flag(int case_number, int value) {
+  add_line("flag " + std::to_string(case_number) + " " + std::to_string(value));
+}
+
+std::string SessionRecorder::script() const {
+  std::string out;
+  out.reserve(data_.size() * 3);
+  for (std::size_t i = 0; i < data_.size();) {
+    if (data_[i] != kFrameMarker) {
+      out += static_cast<char>(data_[i++]);
+      continue;
+    }
+    std::uint64_t micros = 0;
+    int shift = 0;
+    for (++i; i < data_.size(); ++i, shift += 7) {
+      micros |= static_cast<std::uint64_t>(data_[i] & 0x7f) << shift;
+      if (!(data_[i] & 0x80)) {
+        ++i;
+        break;
+      }
+    }
+    out += "frame " + number(static_cast<double>(micros) / 1e6, 6) + "\n";
+  }
+  return out + "dump\n";
+}
+
+bool SessionRecorder::save(const std::string& path, std::string& error) const {
+  std::ofstream out(path, std::ios::out | std::ios::trunc);
+  out << script();
+  out.close();
+  if (!out) {
+    error = "cannot write the recording '" + path + "'";
+    return false;
+  }
+  return true;
+}
+
+void SessionRecorder::finish() {
+  if (!file_.is_open()) return;
+  file_ << "dump\n";
+  file_.close();
+}
+
+}  // namespace hosts
