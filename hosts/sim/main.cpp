@@ -102,8 +102,7 @@ void touches(const sim::Command& c) {
   if (c.text == "began") casebook::touches_began(count, ids.data(), xs.data(), ys.data());
   if (c.text == "moved") casebook::touches_moved(count, ids.data(), xs.data(), ys.data());
   if (c.text == "ended") casebook::touches_ended(count, ids.data(), xs.data(), ys.data());
-  if (c.text == "cancelled")
-    casebook::touches_cancelled(count, ids.data(), xs.data(), ys.data());
+  if (c.text == "cancelled") casebook::touches_cancelled(count, ids.data(), xs.data(), ys.data());
 }
 
 // Starts the game on its first surface.

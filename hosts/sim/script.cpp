@@ -16,10 +16,9 @@ struct Shape {
 
 const std::map<std::string, Shape>& shapes() {
   static const std::map<std::string, Shape> table = {
-      {"tap", {2, false}},    {"down", {2, false}},   {"move", {2, false}},
-      {"up", {2, false}},     {"wait", {1, false}},   {"frame", {1, false}},
-      {"back", {0, false}},   {"pause", {0, false}},  {"resume", {0, false}},
-      {"start", {2, true}},   {"surface", {2, true}}, {"resize", {2, true}},
+      {"tap", {2, false}},    {"down", {2, false}},  {"move", {2, false}},   {"up", {2, false}},
+      {"wait", {1, false}},   {"frame", {1, false}}, {"back", {0, false}},   {"pause", {0, false}},
+      {"resume", {0, false}}, {"start", {2, true}},  {"surface", {2, true}}, {"resize", {2, true}},
       {"flag", {2, true}},    {"dump", {0, false}},
   };
   return table;

@@ -2,8 +2,8 @@
 // the left mouse button as touch 0 (moves only while it is down), fingers as touches 1 and
 // up (the lowest id free when a finger lands), positions in canvas pixels with the origin at
 // the top left; Escape and Backspace as the back key, F9 as saving the recording; the tab
-// hidden and shown as pause and resume. Pure: it reads only the event fields and the sizes it was given, so it is tested
-// without a browser.
+// hidden and shown as pause and resume. Pure: it reads only the event fields and the sizes it was
+// given, so it is tested without a browser.
 #pragma once
 
 #include <map>

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -142,6 +143,76 @@ TEST(SimScript, EveryNodeHasTheDumpFields) {
     for (const char* key : {"name", "kind", "x", "y", "box", "scale", "rotation", "opacity",
                             "visible", "z", "actions"})
       EXPECT_TRUE(n.contains(key)) << key;
+}
+
+}  // namespace
+
+namespace {
+
+// The lines a recording uses: each bad form refused with its line and why.
+TEST(SimScript, RecordingLinesAreRefusedOutsideTheirRanges) {
+  struct Case {
+    const char* line;
+    const char* reason;
+  } cases[] = {
+      {"frame -0.1", "frame takes 0 to 3600 seconds"},
+      {"frame 3601", "frame takes 0 to 3600 seconds"},
+      {"frame", "frame takes 1 number"},
+      {"touch began", "touch takes 1 to 10 touches of ID X Y"},
+      {"touch began 0 1", "touch takes 1 to 10 touches of ID X Y"},
+      {"touch pressed 0 1 1", "touch takes a phase: began, moved, ended or cancelled"},
+      {"touch began 1000 1 1", "touch takes ids 0 to 999"},
+      {"touch began -1 1 1", "touch takes ids 0 to 999"},
+      {"touch began 0.5 1 1", "0.5 is not a whole number"},
+      {"touch moved 0 1 10001", "touch takes points within 10000 of the origin"},
+      {"touch ended 0 nan 1", "nan is not a finite number"},
+      {"touch began 3 1 1 3 2 2", "touch takes each id once"},
+      {"touch began 0 0 0 1 0 0 2 0 0 3 0 0 4 0 0 5 0 0 6 0 0 7 0 0 8 0 0 9 0 0 10 0 0",
+       "touch takes 1 to 10 touches"},
+      {"resize 0 10", "resize takes 1 to 4096 pixels a side"},
+      {"start 10 5000", "start takes 1 to 4096 pixels a side"},
+      {"start 800 600", "start comes before every other command"},
+  };
+  for (const auto& c : cases) {
+    auto run = run_sim(std::string("dump\n") + c.line + "\ndump\n");
+    EXPECT_EQ(run.status, 2) << c.line;
+    EXPECT_EQ(run.dumps.size(), 1u) << c.line;
+    EXPECT_NE(run.stderr_text.find(std::string("line 2: cannot run '") + c.line + "': " + c.reason),
+              std::string::npos)
+        << run.stderr_text;
+  }
+}
+
+// A recording's lines do what the hand-written ones do: a start line is --size, touch lines
+// with id 0 are down, move and up, frames of 1/60 s are a wait, and several touches at once
+// reach the game together.
+TEST(SimScript, RecordingLinesReplayAsTheirHandWrittenForms) {
+  const std::string play = "wait 3\ntap 696 323\nwait 1\n";
+  const auto by_hand =
+      run_sim("# sized\n" + play + "down 100 100\nmove 200 150\nup 300 200\n" + "wait 0.5\ndump\n",
+              "--size 800 600");
+  const auto recorded = run_sim(
+      "# sized\nstart 800 600\n" + play +
+      "touch began 0 100 100\ntouch moved 0 200 150\ntouch ended 0 300 200\nwait 0.5\ndump\n");
+  ASSERT_EQ(by_hand.status, 0) << by_hand.stderr_text;
+  ASSERT_EQ(recorded.status, 0) << recorded.stderr_text;
+  ASSERT_EQ(recorded.dumps.size(), 1u);
+  EXPECT_EQ(recorded.dumps[0], by_hand.dumps[0]);
+
+  // Real frame steps: the time is the frames' (1/60 each), the game steps by the given step.
+  const auto stepped = run_sim("frame 0.5\nframe 0\nframe 0.25\ndump\n");
+  ASSERT_EQ(stepped.status, 0) << stepped.stderr_text;
+  EXPECT_EQ(stepped.dumps[0]["frame"], 3);
+
+  // Two fingers down at once, then lifted one by one: each touch's end is logged at its point.
+  const auto two = run_sim(
+      "wait 3\ntap 696 323\nwait 3\ntouch began 1 10 20 2 30 40\ntouch ended 2 30 40\n"
+      "touch ended 1 10 20\nresize 512 384\ntouch began 0 50 60\ntouch cancelled 0 50 60\n"
+      "dump\n");
+  ASSERT_EQ(two.status, 0) << two.stderr_text;
+  const auto lines = simtest::logs(two.dumps[0]);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "x=30.000000,y=40.000000"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "x=10.000000,y=20.000000"), lines.end());
 }
 
 }  // namespace
