@@ -56,6 +56,7 @@ case $mode in
   test)
     node tests/web/page_test.mjs "$page" build/hosts/sim/casebook-sim
     node tests/web/server_test.mjs "$page"
+    node tests/web/record_test.mjs "$page" build/hosts/sim/casebook-sim
     ;;
   serve) exec node hosts/web/serve.mjs "$page" "$port" ;;
 esac

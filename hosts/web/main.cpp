@@ -23,6 +23,7 @@
 #include "engine/log.h"
 #include "hosts/common/event_log.h"
 #include "hosts/common/frame_loop.h"
+#include "hosts/common/session_recorder.h"
 #include "hosts/common/state_json.h"
 #include "hosts/web/input_map.h"
 
@@ -47,6 +48,17 @@ EM_JS(int, page_has_files, (const char* bundles), {
   if (!files) return 1;
   return files.need(UTF8ToString(bundles).split(",").filter(function(x) { return x; })) ? 1 : 0;
 });
+// Offers the text as a file the browser downloads.
+EM_JS(void, page_download, (const char* name, const char* text), {
+  var blob = new Blob([UTF8ToString(text)], {type: 'text/plain'});
+  var link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = UTF8ToString(name);
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
+});
 // The canvas's place on the page, in CSS pixels.
 EM_JS(double, canvas_left, (), {
   return Module.canvas.getBoundingClientRect().left;
@@ -66,6 +78,7 @@ struct Host {
   std::unique_ptr<engine::Gles2Renderer> renderer;
   web::InputMap input;
   hosts::EventLog events;
+  hosts::SessionRecorder recorder;
   int width = 0, height = 0;  // the drawing buffer, in pixels
   double left = 0, top = 0;   // the canvas on the page, CSS pixels
   double last_time_ms = -1;
@@ -108,11 +121,17 @@ struct Host {
     return bundles;
   }
 
+  // Sends one command to the game (recorded as it reaches it), or saves the recording as a
+  // download.
   void apply(const web::HostCommand& c) {
     if (c.kind == Kind::none) return;
+    if (c.kind == Kind::save_recording) {
+      page_download("casebook-recording.txt", recorder.script().c_str());
+      return;
+    }
     const bool screen_input = c.kind != Kind::pause && c.kind != Kind::resume;
     if (queued.empty() && !screen_input) {
-      hosts::dispatch(c);
+      recorder.dispatch(c);
       return;
     }
     queued.push_back(c);
@@ -126,7 +145,7 @@ struct Host {
       if (!bundles.empty() && !page_has_files(bundles.c_str())) return;
       const web::HostCommand c = queued.front();
       queued.pop_front();
-      hosts::dispatch(c);
+      recorder.dispatch(c);
     }
   }
 
@@ -164,7 +183,7 @@ EM_BOOL on_animation_frame(double time_ms, void*) {
   if (h.held || h.input.paused() || !h.queued.empty())
     h.redraw();
   else
-    h.run_frame(dt);
+    h.run_frame(h.recorder.frame(dt));
   if (h.first_frame) {
     h.first_frame = false;
     page_ready();
@@ -210,7 +229,10 @@ EM_BOOL on_resize(int, const EmscriptenUiEvent*, void*) {
   Host& h = *g_host;
   const int w = h.width, height = h.height;
   h.update_sizes();
-  if (h.width != w || h.height != height) casebook::surface_changed(h.width, h.height);
+  if (h.width != w || h.height != height) {
+    h.recorder.surface_changed(h.width, h.height);
+    casebook::surface_changed(h.width, h.height);
+  }
   return EM_FALSE;
 }
 
@@ -230,6 +252,7 @@ EM_BOOL on_context_restored(int, const void*, void*) {
   Host& h = *g_host;
   emscripten_webgl_make_context_current(h.context);
   h.context_lost = false;
+  h.recorder.surface_created(h.width, h.height);
   casebook::surface_created(h.width, h.height);
   return EM_TRUE;
 }
@@ -258,6 +281,13 @@ EMSCRIPTEN_KEEPALIVE int casebook_web_pending() {
   return static_cast<int>(g_host->queued.size());
 }
 
+// The session so far as a sim script that replays it (what F9 downloads).
+EMSCRIPTEN_KEEPALIVE const char* casebook_web_record() {
+  static std::string text;
+  text = g_host->recorder.script();
+  return text.c_str();
+}
+
 // Holds the frame loop (frames are then drawn but not stepped) or lets it go.
 EMSCRIPTEN_KEEPALIVE void casebook_web_hold(int held) {
   g_host->held = held != 0;
@@ -265,13 +295,16 @@ EMSCRIPTEN_KEEPALIVE void casebook_web_hold(int held) {
 
 // Steps the game by frames of exactly 1/60 s, as the sim's `wait` does, and draws the last.
 EMSCRIPTEN_KEEPALIVE void casebook_web_advance(double seconds) {
+  g_host->recorder.wait(seconds);
   hosts::run_fixed_steps(seconds, [](double step) { g_host->run_frame(step); });
 }
 
 // Sets a case's progress flag, as the sim's `flag` does.
 EMSCRIPTEN_KEEPALIVE void casebook_web_flag(int case_number, int value) {
-  if (case_number >= 1 && case_number <= casebook::case_count)
+  if (case_number >= 1 && case_number <= casebook::case_count && (value == 1 || value == 2)) {
+    g_host->recorder.flag(case_number, value);
     casebook::progress_flag(case_number) = value;
+  }
 }
 
 // Mean and worst time of the game's frames so far, in milliseconds; then starts over.
@@ -355,6 +388,7 @@ int main() {
   emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, on_context_lost);
   emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, on_context_restored);
 
+  host.recorder.start(host.width, host.height);
   casebook::surface_created(host.width, host.height);
   emscripten_request_animation_frame_loop(on_animation_frame, nullptr);
   return 0;

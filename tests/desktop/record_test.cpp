@@ -49,8 +49,8 @@ TEST(DesktopRecording, ReplaysInTheSimToTheDumpTheGameWrote) {
   // What reached the game: the taps, the drag, the resize, the back key, real frame steps.
   const std::string recording = read_text(dir / "rec.txt");
   for (const char* line : {"start 1024 768\n", "touch began 0 696 323\n", "touch ended 0 696 323\n",
-                           "touch began 0 300 468\n", "touch moved 0 420 408\n",
-                           "resize 800 600\n", "back\n", "\nframe 0.0", "\ndump\n"})
+                           "touch began 0 300 468\n", "touch moved 0 420 408\n", "resize 800 600\n",
+                           "back\n", "\nframe 0.0", "\ndump\n"})
     EXPECT_NE(recording.find(line), std::string::npos) << line << "\n" << err;
 
   const json ended = json::parse(read_text(dir / "final.json"), nullptr, false);
