@@ -33,8 +33,8 @@ unsigned TextureTable::handle_for(const std::shared_ptr<Texture>& t, bool reload
   Entry& e = it != entries_.end() ? it->second : entries_[t.get()];
   e.texture = t;
   e.label = false;
-  const unsigned handle = put_up(e, {t->width, t->height, t->pixels.data(), t.get(), nullptr},
-                                 t->generation);
+  const unsigned handle =
+      put_up(e, {t->width, t->height, t->pixels.data(), t.get(), nullptr}, t->generation);
   if (reloadable) t->pixels.clear();
   return handle;
 }

@@ -51,7 +51,7 @@ class TextureTable : public TextureHandles {
  private:
   struct Entry {
     unsigned handle = 0;
-    std::uint64_t generation = 0;  // of the pixels the handle holds
+    std::uint64_t generation = 0;    // of the pixels the handle holds
     std::weak_ptr<Texture> texture;  // cache and particle images
     bool label = false;
     std::uint64_t last_used = 0;
