@@ -531,8 +531,7 @@ bool ink(const Image& img, int x, int y) {
 }
 
 // A piece of the room over the lower part of the thing in `t` (x0, y0, x1, y1 in the item's
-// box of `side`), reaching up to row `top`: a stack of books (kind 0), a clump of leaves (1)
-// or a cardboard box (2).
+// box of `side`), reaching up to row `top`: a stack of books (kind 0) or a cardboard box.
 Image cover_layer(int kind, int side, const int t[4], int top, Rng rng) {
   Image img(side, side);
   const int x0 = std::max(0, t[0] - 6), x1 = std::min(side, t[2] + 6);
@@ -549,16 +548,6 @@ Image cover_layer(int kind, int side, const int t[4], int top, Rng rng) {
                 shade(c, 0.35f));
       fill_rect(img, std::max(0, x0 + shift + 3), y0 + (y1 - y0) / 2, std::max(0, x0 + shift + 5),
                 y1 - 1, shade(c, 0.5f));
-    }
-  } else if (kind == 1) {
-    const float w = float(x1 - x0), rows = float(side - top);
-    for (int k = 0; k < 7; ++k) {
-      const float cx = x0 + w * (k + 0.5f) / 7, ry = rows * rng.uniform(0.5f, 0.7f);
-      const float cy = side - ry;
-      const Colour g{std::uint8_t(rng.range(40, 80)), std::uint8_t(rng.range(110, 170)),
-                     std::uint8_t(rng.range(40, 70)), 255};
-      fill_ellipse(img, cx, cy + ry * 0.2f, w / 7 + 2, ry, shade(g, -0.3f));
-      fill_ellipse(img, cx, cy + ry * 0.25f, w / 7, ry * 0.9f, g);
     }
   } else {
     const Colour card{184, 140, 90, 255};
@@ -618,8 +607,9 @@ Target target(int number, int k, Painters& painters) {
   const int w = std::min(thing.width, side), th = std::min(thing.height, side);
   int x = (side - w) / 2 + rng.range(-(side - w) / 4, (side - w) / 4);
   int y = side - 2 - th;
-  x = std::clamp(x, std::max(0, 2 - bx), std::max(0, std::min(side - w, kW - 2 - bx - w)));
-  y = std::clamp(y, std::max(0, 2 - by), std::max(0, std::min(side - th, kBarRow - 2 - by - th)));
+  const int x_lo = std::max(0, 2 - bx), y_lo = std::max(0, 2 - by);
+  x = std::clamp(x, x_lo, std::max(x_lo, std::min(side - w, kW - 2 - bx - w)));
+  y = std::clamp(y, y_lo, std::max(y_lo, std::min(side - th, kBarRow - 2 - by - th)));
   Target out{Image(side, side), Image(side, side), Image(side, side)};
   draw_image(out.thing, thing, x - (thing.width - w) / 2, y - (thing.height - th) / 2);
 
@@ -635,7 +625,7 @@ Target target(int number, int k, Painters& painters) {
       }
     }
     // Books on a wall shelf; on the floor, books or a cardboard box.
-    const int kind = by + side < kFloorTop ? 0 : 2 * rng.range(0, 1);
+    const int kind = by + side < kFloorTop ? 0 : rng.range(0, 1);
     const Rng shapes = rng;
     long best = -1;
     for (float f = 0.1f; f < 0.9f && total > 0; f += 0.02f) {
