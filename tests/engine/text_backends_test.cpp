@@ -127,6 +127,7 @@ TEST(TextBackends, StbTruetypeChecksWhatItFollows) {
       {"loca-backwards.ttf", true, false},
       {"glyph-flags-past-end.ttf", true, false},
       {"glyph-huge-box.ttf", true, true},
+      {"glyph-last-contour-one-off-curve-point.ttf", true, false},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.file);

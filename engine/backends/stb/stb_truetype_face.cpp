@@ -170,20 +170,23 @@ int StbTruetypeFace::glyph_height(int g) {
     if (fits && contours >= 0) {
       // Contour ends (rising), instructions, flags with repeats, then x and y coordinates.
       fits = p + std::size_t(contours) * 2 + 2 <= end;
-      std::size_t points = 0;
+      std::size_t points = 0, last_contour_start = 0;
       for (long c = 0; fits && c < contours; ++c) {
         const std::size_t last = be(d, p + std::size_t(c) * 2, 2) + 1;
         fits = last > points;
+        last_contour_start = points;
         points = last;
       }
       if (fits) {
         p += std::size_t(contours) * 2;
         p += 2 + be(d, p, 2);
         std::size_t coordinate_bytes = 0;
+        unsigned last_flags = 1;
         for (std::size_t i = 0; fits && i < points;) {
           fits = p < end;
           if (!fits) break;
           const unsigned flags = d[p++];
+          last_flags = flags;
           std::size_t repeat = 1;
           if (flags & 8) {
             fits = p < end;
@@ -195,6 +198,9 @@ int StbTruetypeFace::glyph_height(int g) {
           i += repeat;
         }
         fits = fits && p + coordinate_bytes <= end;
+        // stb_truetype reads the point after a contour's off-curve first point: a last
+        // contour of one such point would have it read past its points.
+        fits = fits && !(points - last_contour_start == 1 && !(last_flags & 1));
       }
     } else if (fits) {
       for (bool more = true; fits && more;) {
