@@ -123,6 +123,7 @@ TEST(TextBackends, StbTruetypeChecksWhatItFollows) {
       {"composite-cycle.ttf", true, false},
       {"composite-deep.ttf", true, true},
       {"composite-matching-points.ttf", true, true},
+      {"composite-placed-past-16-bits.ttf", true, true},
       {"loca-past-glyf.ttf", true, false},
       {"loca-backwards.ttf", true, false},
       {"glyph-flags-past-end.ttf", true, false},

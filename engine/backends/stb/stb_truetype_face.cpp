@@ -144,8 +144,9 @@ struct StbTruetypeFace::Info {
 
 // How many levels of components glyph g nests (0 for an outline of its own), or -1 when its
 // outline does not lie within its loca range and parse as stb_truetype parses it, or a
-// component's does not, or the nesting is deeper than kMaxGlyphDepth or a cycle. Each glyph
-// is checked once.
+// component's does not, or the nesting is deeper than kMaxGlyphDepth or a cycle, or a
+// component's placement takes a coordinate past what stb_truetype's 16-bit vertices hold.
+// Each glyph is checked once.
 int StbTruetypeFace::glyph_height(int g) {
   if (g < 0 || g >= static_cast<int>(glyph_state_.size())) return -1;
   std::int8_t& state = glyph_state_[std::size_t(g)];
@@ -153,6 +154,7 @@ int StbTruetypeFace::glyph_height(int g) {
   if (state != kUnchecked) return state;
   state = kChecking;
   int height = 0;
+  float reach = 0;  // the largest coordinate's magnitude
   const std::vector<unsigned char>& d = *data_;
   const std::size_t loca = std::size_t(info_->font.loca);
   const bool long_offsets = info_->font.indexToLocFormat != 0;
@@ -177,31 +179,47 @@ int StbTruetypeFace::glyph_height(int g) {
         last_contour_start = points;
         points = last;
       }
+      std::vector<unsigned char> flags;
       if (fits) {
         p += std::size_t(contours) * 2;
         p += 2 + be(d, p, 2);
-        std::size_t coordinate_bytes = 0;
-        unsigned last_flags = 1;
-        for (std::size_t i = 0; fits && i < points;) {
+        flags.reserve(points);
+        while (fits && flags.size() < points) {
           fits = p < end;
           if (!fits) break;
-          const unsigned flags = d[p++];
-          last_flags = flags;
+          const unsigned char f = d[p++];
           std::size_t repeat = 1;
-          if (flags & 8) {
+          if (f & 8) {
             fits = p < end;
             if (fits) repeat += d[p++];
           }
-          const std::size_t x = (flags & 2) ? 1 : (flags & 16) ? 0 : 2;
-          const std::size_t y = (flags & 4) ? 1 : (flags & 32) ? 0 : 2;
-          coordinate_bytes += (x + y) * repeat;
-          i += repeat;
+          for (std::size_t i = 0; i < repeat && flags.size() < points; ++i) flags.push_back(f);
         }
-        fits = fits && p + coordinate_bytes <= end;
-        // stb_truetype reads the point after a contour's off-curve first point: a last
-        // contour of one such point would have it read past its points.
-        fits = fits && !(points - last_contour_start == 1 && !(last_flags & 1));
       }
+      // x, then y: each a byte (its sign in the flag), nothing (the same as before) or a
+      // 16-bit delta; positions wrap to 16 bits as stb_truetype keeps them.
+      for (int axis = 0; fits && axis < 2; ++axis) {
+        const unsigned short_bit = axis == 0 ? 2 : 4, same_bit = axis == 0 ? 16 : 32;
+        std::int32_t v = 0;
+        for (unsigned char f : flags) {
+          if (f & short_bit) {
+            fits = p < end;
+            if (!fits) break;
+            v += (f & same_bit) ? d[p] : -std::int32_t(d[p]);
+            ++p;
+          } else if (!(f & same_bit)) {
+            fits = p + 2 <= end;
+            if (!fits) break;
+            v += static_cast<std::int16_t>(be(d, p, 2));
+            p += 2;
+          }
+          v = static_cast<std::int16_t>(v);
+          reach = std::max(reach, std::fabs(float(v)));
+        }
+      }
+      // stb_truetype reads the point after a contour's off-curve first point: a last
+      // contour of one such point would have it read past its points.
+      fits = fits && !(points - last_contour_start == 1 && !(flags.back() & 1));
     } else if (fits) {
       for (bool more = true; fits && more;) {
         fits = p + 4 <= end;
@@ -212,14 +230,42 @@ int StbTruetypeFace::glyph_height(int g) {
         std::size_t bytes = 4 + ((flags & 1) ? 4 : 2);
         bytes += (flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0;
         fits = (flags & 2) && p + bytes <= end;
-        const int below = fits ? glyph_height(component) : -1;
+        if (!fits) break;
+        // Its offset and 2x2 matrix (2.14 fixed point), read as stb_truetype reads them.
+        std::size_t q = p + 4;
+        auto next = [&](bool wide) {
+          const float v = wide ? float(static_cast<std::int16_t>(be(d, q, 2)))
+                               : float(static_cast<std::int8_t>(d[q]));
+          q += wide ? 2 : 1;
+          return v;
+        };
+        const float e = next(flags & 1), f = next(flags & 1);
+        float a = 1, b = 0, c = 0, dd = 1;
+        if (flags & 8) {
+          a = dd = next(true) / 16384.0f;
+        } else if (flags & 0x40) {
+          a = next(true) / 16384.0f;
+          dd = next(true) / 16384.0f;
+        } else if (flags & 0x80) {
+          a = next(true) / 16384.0f, b = next(true) / 16384.0f;
+          c = next(true) / 16384.0f, dd = next(true) / 16384.0f;
+        }
+        const int below = glyph_height(component);
         fits = below >= 0 && below + 1 <= kMaxGlyphDepth;
+        if (!fits) break;
+        const float inner = glyph_reach_[std::size_t(component)];
+        const float m = std::sqrt(a * a + b * b), n = std::sqrt(c * c + dd * dd);
+        const float x = m * ((std::fabs(a) + std::fabs(c)) * inner + std::fabs(e));
+        const float y = n * ((std::fabs(b) + std::fabs(dd)) * inner + std::fabs(f));
+        fits = x <= 32767 && y <= 32767;
+        reach = std::max({reach, x, y});
         height = std::max(height, below + 1);
         more = (flags & 0x20) != 0;
         p += bytes;
       }
     }
   }
+  glyph_reach_[std::size_t(g)] = reach;
   state = fits ? static_cast<std::int8_t>(height) : kRefused;
   return state;
 }
@@ -262,6 +308,7 @@ std::unique_ptr<StbTruetypeFace> StbTruetypeFace::open(FontBytes bytes, int size
   face->glyf_ = spans.glyf;
   face->glyf_length_ = spans.glyf_length;
   face->glyph_state_.assign(std::size_t(face->info_->font.numGlyphs), kUnchecked);
+  face->glyph_reach_.assign(std::size_t(face->info_->font.numGlyphs), 0);
   face->scale_ = stbtt_ScaleForMappingEmToPixels(&face->info_->font, static_cast<float>(size));
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&face->info_->font, &ascent, &descent, &gap);

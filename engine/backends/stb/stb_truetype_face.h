@@ -50,6 +50,7 @@ class StbTruetypeFace final : public FontFace {
   // Per glyph: its nesting height once checked, or one of these.
   static constexpr std::int8_t kUnchecked = -3, kChecking = -2, kRefused = -1;
   std::vector<std::int8_t> glyph_state_;
+  std::vector<float> glyph_reach_;  // per checked glyph: its largest coordinate's magnitude
 };
 
 }  // namespace engine
