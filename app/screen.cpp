@@ -7,11 +7,13 @@ namespace casebook {
 
 void Screen::read_window_size() {
   win_size = engine::Director::get().win_size();
+  // The game's own float forms: x times 1/1024, y divided by 768. Keep both as written.
   scale_x = win_size.width * 0.0009765625f;
   scale_y = win_size.height / 768;
 }
 
 engine::Point Screen::place_design(float x, float y) const {
+  // The game's own float forms and order of operations, as for the scale: keep them.
   return {win_size.width * 0.0009765625f * x, win_size.height / 768 * y};
 }
 

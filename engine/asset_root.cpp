@@ -5,11 +5,8 @@
 namespace engine {
 namespace {
 std::string& root() {
-#ifdef CASEBOOK_DEFAULT_ASSET_DIR
+  // The build's default pack folder, defined for the core by the root CMakeLists.txt.
   static std::string r = CASEBOOK_DEFAULT_ASSET_DIR;
-#else
-  static std::string r = ".";
-#endif
   return r;
 }
 }  // namespace

@@ -28,10 +28,10 @@ void DrawList::walk(Node& node, const Affine& parent) {
   for (; i < count && children[i]->z_order() < 0; ++i) walk(*children[i], world);
   switch (node.type()) {
     case NodeType::sprite:
-      add_sprite(static_cast<Sprite&>(node), world);
+      add_image(node, handles_->handle_for(static_cast<Sprite&>(node).texture(), true), world);
       break;
     case NodeType::label:
-      add_label(static_cast<Label&>(node), world);
+      add_image(node, handles_->handle_for(static_cast<Label&>(node)), world);
       break;
     case NodeType::particles:
       add_particles(static_cast<ParticleSystem&>(node), parent);
@@ -42,26 +42,14 @@ void DrawList::walk(Node& node, const Affine& parent) {
   for (; i < count; ++i) walk(*children[i], world);
 }
 
-void DrawList::add_sprite(Sprite& sprite, const Affine& world) {
-  const unsigned handle = handles_->handle_for(sprite.texture(), true);
+void DrawList::add_image(const Node& node, unsigned handle, const Affine& world) {
   if (handle == 0) return;
-  const Size s = sprite.content_size();
+  const Size s = node.content_size();
   const Corners k = corners_of(world, s.width, s.height);
   if (culling_ && !shows(k, frame_)) return;
-  const Color3 c = sprite.color();
+  const Color3 c = node.color();
   write_quad(batch_.add({handle, kBlendSourceAlpha, kBlendOneMinusSourceAlpha}), k,
-             {c.r, c.g, c.b, sprite.opacity()});
-}
-
-void DrawList::add_label(Label& label, const Affine& world) {
-  const unsigned handle = handles_->handle_for(label);
-  if (handle == 0) return;
-  const Size s = label.content_size();
-  const Corners k = corners_of(world, s.width, s.height);
-  if (culling_ && !shows(k, frame_)) return;
-  const Color3 c = label.color();
-  write_quad(batch_.add({handle, kBlendSourceAlpha, kBlendOneMinusSourceAlpha}), k,
-             {c.r, c.g, c.b, label.opacity()});
+             {c.r, c.g, c.b, node.opacity()});
 }
 
 void DrawList::add_particles(ParticleSystem& system, const Affine& parent) {

@@ -14,7 +14,6 @@ namespace engine {
 class Label;
 class Node;
 class ParticleSystem;
-class Sprite;
 struct Texture;
 
 // Blend factors by the numbers particle definitions give them (GL's), which a renderer maps
@@ -48,10 +47,9 @@ class DrawList {
 
  private:
   void walk(Node& node, const Affine& parent);
-  // The quad of a sprite's image, of a label's text, of each live particle; none for a quad
-  // that covers no pixel of the frame.
-  void add_sprite(Sprite& sprite, const Affine& world);
-  void add_label(Label& label, const Affine& world);
+  // The quad of a sprite's image or a label's text (under the renderer's handle), of each live
+  // particle; none for a quad that covers no pixel of the frame.
+  void add_image(const Node& node, unsigned handle, const Affine& world);
   void add_particles(ParticleSystem& system, const Affine& parent);
 
   QuadBatch batch_;

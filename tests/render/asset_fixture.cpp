@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/asset_root.h"
 #include "engine/director.h"
 #include "engine/font.h"
 #include "engine/texture_cache.h"
+#include "tests/support/embedding.h"
 
 namespace render_test {
 
@@ -26,6 +28,11 @@ void write_png(const std::string& path, int w, int h,
 
 void write_text(const std::string& path, const std::string& text) {
   std::ofstream(path) << text;
+}
+
+std::string base64_of_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return embedding::base64({std::istreambuf_iterator<char>(in), {}});
 }
 
 std::string font_folder() {

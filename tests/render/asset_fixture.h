@@ -16,6 +16,8 @@ void write_png(const std::string& path, int w, int h,
 void write_text(const std::string& path, const std::string& text);
 // The folder holding DejaVu Sans Bold.
 std::string font_folder();
+// The file's bytes in base64, as a particle definition embeds its image.
+std::string base64_of_file(const std::string& path);
 
 class AssetTest : public ::testing::Test {
  protected:

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +18,6 @@
 #include "engine/texture_cache.h"
 #include "engine/view.h"
 #include "tests/render/asset_fixture.h"
-#include "tests/support/embedding.h"
 
 namespace render_test {
 namespace {
@@ -259,12 +256,6 @@ TEST_F(DrawListTest, NodesDrawInZThenArrivalOrderWithNegativeChildrenUnderTheirP
     EXPECT_EQ(d.blend_source, engine::kBlendSourceAlpha);
     EXPECT_EQ(d.blend_destination, engine::kBlendOneMinusSourceAlpha);
   }
-}
-
-// The file's bytes in base64, as a particle definition embeds its image.
-std::string base64_of_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return embedding::base64({std::istreambuf_iterator<char>(in), {}});
 }
 
 TEST_F(DrawListTest, ANewSurfacePutsEveryImageUpAgainAndDrawsTheSameFrame) {

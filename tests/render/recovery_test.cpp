@@ -1,8 +1,6 @@
 // A new GL surface: the renderer, the texture cache, labels and particle effects rebuild
 // their GL objects in the new context, and the frame looks as before.
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -13,18 +11,11 @@
 #include "engine/sprite.h"
 #include "engine/texture_cache.h"
 #include "tests/render/gl_fixture.h"
-#include "tests/support/embedding.h"
 
 namespace render_test {
 namespace {
 
 using RecoveryTest = GlTest;
-
-// The file's bytes in base64, as a particle definition embeds its image.
-std::string base64_of_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return embedding::base64({std::istreambuf_iterator<char>(in), {}});
-}
 
 TEST_F(RecoveryTest, ANewSurfaceDrawsTheSameFrame) {
   write_png(folder_ + "/stripes.png", 32, 32,

@@ -1,4 +1,4 @@
-// The desktop's and the Android library's text backend: SDL2_ttf.
+// The text backend on SDL2_ttf: the desktop's, the sim's and the Android library's.
 #include "engine/backends/sdl/sdl_ttf_face.h"
 
 namespace engine {

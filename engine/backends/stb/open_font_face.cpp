@@ -1,4 +1,4 @@
-// The web build's text backend: stb_truetype.
+// The text backend on stb_truetype: the web build's.
 #include "engine/backends/stb/stb_truetype_face.h"
 
 namespace engine {
