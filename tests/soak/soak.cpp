@@ -215,6 +215,10 @@ std::string num(double v) {
   return text;
 }
 
+struct Point {
+  double x, y;
+};
+
 struct Step {
   std::vector<std::string> lines;
   StepInput input;
@@ -226,6 +230,17 @@ struct Step {
     if (phase == std::string("tap") || phase == std::string("up"))
       input.touch_ends.push_back({x, y});
   }
+
+  // A recording's touch line: the touches of `ids` at `points` delivered together (phase
+  // began, moved, ended or cancelled). The game logs the first touch of an ended set.
+  void touches(const char* phase, const std::vector<int>& ids, const std::vector<Point>& at) {
+    std::string line = std::string("touch ") + phase;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+      line += " " + std::to_string(ids[i]) + " " + num(at[i].x) + " " + num(at[i].y);
+    lines.push_back(line);
+    if (phase == std::string("ended") && !at.empty())
+      input.touch_ends.push_back({at[0].x, at[0].y});
+  }
 };
 
 std::string seconds(int frames) {
@@ -233,10 +248,6 @@ std::string seconds(int frames) {
   std::snprintf(text, sizeof text, "%.4f", frames / 60.0);
   return text;
 }
-
-struct Point {
-  double x, y;
-};
 
 // A node's box as numbers.
 struct Box {
@@ -313,6 +324,7 @@ class Player {
         2,                         // 9 flag
         select ? 15.0 : 0.0,       // 10 open a case from its card
         plan_.shots ? 0.15 : 0.0,  // 11 shot
+        1,                         // 12 two fingers at once
     };
     switch (rng_.pick(weights)) {
       case 0:
@@ -350,8 +362,11 @@ class Player {
       case 10:
         open_case(s, dump, rng_.between(1, 20));
         break;
-      default:
+      case 11:
         s.lines.push_back("shot " + shot_path(plan_));
+        break;
+      default:
+        two_fingers(s, dump);
         break;
     }
     return s;
@@ -432,6 +447,19 @@ class Player {
       from = part.first.centre();
       to = part.second.centre();
     }
+    // As a recording has it, now and then: a finger of its own id, moved frame by frame.
+    if (rng_.chance(0.3)) {
+      const std::vector<int> id = {rng_.between(1, 3)};
+      s.touches("began", id, {from});
+      const int moves = rng_.between(1, 8);
+      for (int i = 1; i <= moves; ++i) {
+        s.lines.push_back("frame " + step_seconds());
+        const double t = static_cast<double>(i) / moves;
+        s.touches("moved", id, {{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}});
+      }
+      if (rng_.chance(0.9)) s.touches(rng_.chance(0.9) ? "ended" : "cancelled", id, {to});
+      return;
+    }
     s.touch("down", from.x, from.y);
     const int moves = rng_.between(1, 8);
     for (int i = 1; i <= moves; ++i) {
@@ -449,8 +477,32 @@ class Player {
     s.touch(phases[rng_.between(0, 2)], p.x, p.y);
   }
 
-  // From one frame to past a whole countdown, short waits the most likely.
+  // A real frame's time step as a recording gives it: 0 to 50 ms, to the microsecond.
+  std::string step_seconds() {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f", rng_.between(0, 50000) / 1e6);
+    return text;
+  }
+
+  // Two fingers down together, moved together and lifted together.
+  void two_fingers(Step& s, const json& dump) {
+    const Point a = target(dump), b = anywhere();
+    const std::vector<int> ids = {1, 2};
+    s.touches("began", ids, {a, b});
+    s.lines.push_back("frame " + step_seconds());
+    const std::vector<Point> to = {{a.x + 20, a.y - 10}, {b.x - 20, b.y + 10}};
+    s.touches("moved", ids, to);
+    s.touches("ended", ids, to);
+  }
+
+  // From one frame to past a whole countdown, short waits the most likely; now and then a
+  // run of real frame steps instead, as a recording has them.
   void wait(Step& s) {
+    if (rng_.chance(0.15)) {
+      const int frames = rng_.between(1, 30);
+      for (int i = 0; i < frames; ++i) s.lines.push_back("frame " + step_seconds());
+      return;
+    }
     int frames = 1;
     switch (rng_.pick({35, 25, 20, 15, 5, 1.5})) {
       case 0:

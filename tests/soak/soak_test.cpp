@@ -308,6 +308,15 @@ int run_long_form(const LongForm& form) {
       if (!r.ok) {
         failures.push_back(seed);
         std::fputs(soak::report(plan, r).c_str(), stdout);
+        // The failing script as a file, replayed as a player's recording is.
+        const std::string path = (form.keep.empty() ? std::string("/tmp") : form.keep) +
+                                 "/soak-failure-seed-" + std::to_string(seed) + ".sim";
+        if (FILE* f = std::fopen(path.c_str(), "w")) {
+          std::fputs(r.script.c_str(), f);
+          std::fclose(f);
+          std::printf("soak: seed %llu's script is %s: casebook-sim %s replays it\n",
+                      static_cast<unsigned long long>(seed), path.c_str(), path.c_str());
+        }
       }
       if (seeds % 50 == 0)
         std::printf("soak: %ld seeds, %ld steps, %ld frames, %zu failing\n", seeds, total.steps,
