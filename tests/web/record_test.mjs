@@ -15,7 +15,7 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 import {serve} from '../../hosts/web/serve.mjs';
-import {chromiumArgs, chromiumPath} from './browser.mjs';
+import {chromiumArgs, chromiumPath, comparePngs} from './browser.mjs';
 
 const [pageDir, simPath] = process.argv.slice(2);
 if (!pageDir || !simPath) {
@@ -97,10 +97,10 @@ async function download(page, folder) {
   return fs.readFileSync(file, 'utf8');
 }
 
-// The sim's last dump replaying a recording.
-function replay(recording, name) {
+// The sim's last dump replaying a recording; with `shot`, it also draws the end as that PNG.
+function replay(recording, name, shot) {
   const file = path.join(tmp, name);
-  fs.writeFileSync(file, recording);
+  fs.writeFileSync(file, shot ? recording.replace(/dump\n$/, `shot ${shot}\ndump\n`) : recording);
   const run = spawnSync(simPath, [file], {encoding: 'utf8'});
   assert.equal(run.status, 0, `casebook-sim failed: ${run.stderr}`);
   const lines = run.stdout.trim().split('\n');
@@ -205,10 +205,16 @@ await check('F9 in the middle of case 3, after cases 1 and 2 were solved, replay
   await advance(page, 1.5);
   const recording = await download(page, downloads);
   const shown = await dump(page);
+  const canvas = await (await page.$('#canvas')).screenshot({type: 'png'});
   assert.equal(shown.scene, 'level_3');
   assert.deepEqual(shown.flags.slice(0, 3), [2, 2, 1], 'cases 1 and 2 solved, 3 not yet');
   assert.ok(!/^flag /m.test(recording), 'the cases were solved by play, not by flags');
-  sameDump(page, shown, replay(recording, 'case-3.txt'));
+  const simShot = path.join(tmp, 'case-3.png');
+  sameDump(page, shown, replay(recording, 'case-3.txt', simShot));
+  // The same picture, within the tolerance of the page's test against the sim.
+  const diff = await comparePngs(page, canvas, fs.readFileSync(simShot), 32);
+  console.log(`  case 3: canvas against the replay's shot: ${JSON.stringify(diff)}`);
+  assert.ok(diff.width === 1024 && diff.fraction < 0.002 && diff.mean < 0.5, 'the canvas differs from the replay\'s shot');
 });
 
 await browser.close();
