@@ -1,6 +1,8 @@
 // The pack generator: pictures, sounds, the font and the particle definitions, in parallel.
 #include "assets/generate.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -36,6 +38,23 @@ void write_sound(const Entry& e, const std::filesystem::path& dir,
   std::filesystem::remove(wav);
 }
 
+// The font cut down to kFontCharacters, through a file in `scratch` (the system's temporary
+// folder when empty).
+std::vector<std::uint8_t> subset_font(const Tools& tools, const std::filesystem::path& scratch) {
+  static std::atomic<int> serial{0};
+  const std::filesystem::path dir =
+      scratch.empty() ? std::filesystem::temp_directory_path() : scratch;
+  const std::filesystem::path out =
+      dir / ("font-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".ttf");
+  std::vector<std::string> args{tools.subset.string(), tools.font.string(),
+                                std::string("--unicodes=") + kFontCharacters, "--drop-tables+=FFTM",
+                                "--output-file=" + out.string()};
+  run_program(args);
+  std::vector<std::uint8_t> bytes = read_file(out);
+  std::filesystem::remove(out);
+  return bytes;
+}
+
 // The picture of `e` in `style`.
 Image picture_of(const Entry& e, Painters& painters, Style style) {
   return style == Style::labels ? labelled_picture(e, painters.text) : drawn_picture(e, painters);
@@ -58,7 +77,7 @@ void worker(const std::vector<Entry>& entries, std::atomic<std::size_t>& next,
           write_file(dir / e.file, encode_png(picture_of(e, painters, style)));
           break;
         default:
-          write_file(dir / e.file, render_entry(e, tools, style));
+          write_file(dir / e.file, render_entry(e, tools, style, scratch));
           break;
       }
     }
@@ -72,13 +91,15 @@ void worker(const std::vector<Entry>& entries, std::atomic<std::size_t>& next,
 }  // namespace
 
 Tools default_tools() {
-  return {CASEBOOK_DEJAVU_BOLD_TTF, CASEBOOK_LAME_PROGRAM, CASEBOOK_NOTO_EMOJI_TTF};
+  return {CASEBOOK_DEJAVU_BOLD_TTF, CASEBOOK_LAME_PROGRAM, CASEBOOK_NOTO_EMOJI_TTF,
+          CASEBOOK_PYFTSUBSET_PROGRAM};
 }
 
-std::vector<std::uint8_t> render_entry(const Entry& entry, const Tools& tools, Style style) {
+std::vector<std::uint8_t> render_entry(const Entry& entry, const Tools& tools, Style style,
+                                       const std::filesystem::path& scratch) {
   switch (entry.kind) {
     case Kind::font:
-      return read_file(tools.font);
+      return subset_font(tools, scratch);
     case Kind::particles: {
       const std::string text = particle_plist(entry.file);
       return {text.begin(), text.end()};

@@ -11,10 +11,15 @@ namespace casebook::assets {
 
 // The programs and files the generator needs from the system.
 struct Tools {
-  std::filesystem::path font;   // DejaVu Sans Bold: copied as the game's font, draws all words
-  std::filesystem::path lame;   // the MP3 encoder
-  std::filesystem::path emoji;  // Noto Color Emoji: the things, people and props
+  std::filesystem::path font;    // DejaVu Sans Bold: draws all words, cut down as the game's font
+  std::filesystem::path lame;    // the MP3 encoder
+  std::filesystem::path emoji;   // Noto Color Emoji: the things, people and props
+  std::filesystem::path subset;  // fonttools' pyftsubset, which cuts the game's font
 };
+
+// The printable ASCII characters, which the game's font keeps: the game draws digits and ':',
+// and takes only a font with Latin letters.
+inline constexpr const char* kFontCharacters = "U+0020-007E";
 
 // How the pictures look: drawn as what they are, or as boxes labelled with their file names.
 enum class Style { drawn, labels };
@@ -22,9 +27,11 @@ enum class Style { drawn, labels };
 // The tools found when the generator was built.
 Tools default_tools();
 
-// The bytes of one picture, particle definition or font file of the pack (not sounds).
+// The bytes of one picture, particle definition or font file of the pack (not sounds); the
+// font is cut down in `scratch`.
 std::vector<std::uint8_t> render_entry(const Entry& entry, const Tools& tools,
-                                       Style style = Style::drawn);
+                                       Style style = Style::drawn,
+                                       const std::filesystem::path& scratch = {});
 
 // Writes every manifest file into `dir` (created if needed), and the page's icon beside
 // them; the same bytes on every run.

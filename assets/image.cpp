@@ -1,10 +1,14 @@
 // Drawing steps and PNG encoding of the placeholder pictures.
 #include "assets/image.h"
 
-#include <stb_image_write.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <unordered_map>
+#include <utility>
 
 namespace casebook::assets {
 
@@ -128,14 +132,169 @@ Colour shade(Colour c, float amount) {
   return {channel(c.r), channel(c.g), channel(c.b), c.a};
 }
 
-std::vector<std::uint8_t> encode_png(const Image& img) {
-  std::vector<std::uint8_t> out;
-  auto append = [](void* context, void* data, int size) {
-    auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    bytes->insert(bytes->end(), p, p + size);
+namespace {
+
+// Appends a PNG chunk: length, type, data and the CRC of type and data.
+void put_chunk(std::vector<std::uint8_t>& out, const char* type,
+               const std::vector<std::uint8_t>& data) {
+  auto be32 = [&](std::uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(std::uint8_t(v >> s));
   };
-  stbi_write_png_to_func(append, &out, img.width, img.height, 4, img.rgba.data(), img.width * 4);
+  be32(std::uint32_t(data.size()));
+  const std::size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  be32(std::uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
+}
+
+// Deflates `raw` with zlib at its best level; empty when zlib fails.
+std::vector<std::uint8_t> deflate_best(const std::vector<std::uint8_t>& raw, int strategy) {
+  z_stream z{};
+  if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 9, strategy) != Z_OK) return {};
+  std::vector<std::uint8_t> out(deflateBound(&z, uLong(raw.size())));
+  z.next_in = const_cast<Bytef*>(raw.data());
+  z.avail_in = uInt(raw.size());
+  z.next_out = out.data();
+  z.avail_out = uInt(out.size());
+  const int result = deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return result == Z_STREAM_END ? out : std::vector<std::uint8_t>{};
+}
+
+int paeth(int a, int b, int c) {
+  const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// Scanlines each led by its filter byte: `fixed` (0..4) for every row, or -1 to choose per row
+// the filter whose bytes, read as signed, sum smallest.
+std::vector<std::uint8_t> filtered(const std::vector<std::uint8_t>& rows, int height, int bpp,
+                                   int fixed) {
+  const std::size_t stride = rows.size() / std::size_t(height);
+  std::vector<std::uint8_t> out;
+  out.reserve(rows.size() + std::size_t(height));
+  std::vector<std::uint8_t> line[5];
+  for (auto& l : line) l.resize(stride);
+  const std::vector<std::uint8_t> zero(stride, 0);
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* cur = rows.data() + std::size_t(y) * stride;
+    const std::uint8_t* up = y > 0 ? cur - stride : zero.data();
+    for (std::size_t i = 0; i < stride; ++i) {
+      const int a = i >= std::size_t(bpp) ? cur[i - bpp] : 0;
+      const int c = i >= std::size_t(bpp) ? up[i - bpp] : 0;
+      const int b = up[i];
+      line[0][i] = cur[i];
+      line[1][i] = std::uint8_t(cur[i] - a);
+      line[2][i] = std::uint8_t(cur[i] - b);
+      line[3][i] = std::uint8_t(cur[i] - (a + b) / 2);
+      line[4][i] = std::uint8_t(cur[i] - paeth(a, b, c));
+    }
+    int best = fixed;
+    if (best < 0) {
+      long least = -1;
+      for (int f = 0; f < 5; ++f) {
+        long sum = 0;
+        for (std::uint8_t v : line[f]) sum += v < 128 ? v : 256 - v;
+        if (least < 0 || sum < least) {
+          least = sum;
+          best = f;
+        }
+      }
+    }
+    out.push_back(std::uint8_t(best));
+    out.insert(out.end(), line[best].begin(), line[best].end());
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encode_png(const Image& img) {
+  // The smallest colour type that holds every pixel exactly: a palette of at most 256
+  // colours, else grey or colour, each with alpha only when some pixel is not opaque.
+  const std::size_t count = std::size_t(img.width) * std::size_t(img.height);
+  bool opaque = true, grey = true;
+  std::vector<std::uint32_t> palette;
+  std::unordered_map<std::uint32_t, std::uint8_t> index;
+  bool fits_palette = true;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* p = &img.rgba[i * 4];
+    opaque = opaque && p[3] == 255;
+    grey = grey && p[0] == p[1] && p[1] == p[2];
+    if (!fits_palette) continue;
+    const std::uint32_t key =
+        std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+    if (index.count(key)) continue;
+    if (palette.size() == 256) {
+      fits_palette = false;
+      continue;
+    }
+    index.emplace(key, std::uint8_t(palette.size()));
+    palette.push_back(key);
+  }
+  std::uint8_t colour_type;
+  int channels;
+  if (fits_palette) {
+    colour_type = 3;
+    channels = 1;
+  } else if (grey) {
+    colour_type = opaque ? 0 : 4;
+    channels = opaque ? 1 : 2;
+  } else {
+    colour_type = opaque ? 2 : 6;
+    channels = opaque ? 3 : 4;
+  }
+  // Palette entries with alpha first, so the transparency chunk stops at the last of them.
+  if (fits_palette) {
+    std::sort(palette.begin(), palette.end(), [](std::uint32_t a, std::uint32_t b) {
+      return std::pair(a & 255, a) < std::pair(b & 255, b);
+    });
+    for (std::size_t k = 0; k < palette.size(); ++k) index[palette[k]] = std::uint8_t(k);
+  }
+  std::vector<std::uint8_t> rows(count * std::size_t(channels));
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* p = &img.rgba[i * 4];
+    std::uint8_t* q = &rows[i * std::size_t(channels)];
+    if (colour_type == 3) {
+      q[0] = index[std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 |
+                   std::uint32_t(p[2]) << 8 | p[3]];
+    } else if (colour_type == 0 || colour_type == 4) {
+      q[0] = p[0];
+      if (colour_type == 4) q[1] = p[3];
+    } else {
+      std::copy(p, p + channels, q);
+    }
+  }
+  // The smallest of a few filter and deflate choices.
+  std::vector<std::uint8_t> idat;
+  const int height = std::max(img.height, 1);
+  // Rows filtered each its own way, or none filtered: which is smaller varies with the picture.
+  for (const int filter : {-1, 0}) {
+    const int strategy = filter < 0 && colour_type != 3 ? Z_FILTERED : Z_DEFAULT_STRATEGY;
+    std::vector<std::uint8_t> packed =
+        deflate_best(filtered(rows, height, channels, filter), strategy);
+    if (!packed.empty() && (idat.empty() || packed.size() < idat.size())) idat = std::move(packed);
+  }
+  if (idat.empty()) throw std::runtime_error("zlib cannot compress a picture");
+
+  std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<std::uint8_t> header;
+  for (int v : {img.width, img.height})
+    for (int s = 24; s >= 0; s -= 8) header.push_back(std::uint8_t(std::uint32_t(v) >> s));
+  header.insert(header.end(), {8, colour_type, 0, 0, 0});
+  put_chunk(out, "IHDR", header);
+  if (colour_type == 3) {
+    std::vector<std::uint8_t> plte, trns;
+    for (std::uint32_t c : palette) {
+      plte.insert(plte.end(), {std::uint8_t(c >> 24), std::uint8_t(c >> 16), std::uint8_t(c >> 8)});
+      if ((c & 255) != 255) trns.push_back(std::uint8_t(c));
+    }
+    put_chunk(out, "PLTE", plte);
+    if (!trns.empty()) put_chunk(out, "tRNS", trns);
+  }
+  put_chunk(out, "IDAT", idat);
+  put_chunk(out, "IEND", {});
   return out;
 }
 

@@ -91,7 +91,9 @@ class Rng {
   std::uint64_t state_;
 };
 
-// Encodes the picture as an 8-bit RGBA PNG; the same picture gives the same bytes.
+// Encodes the picture as a PNG of the smallest colour type that holds it exactly (a palette,
+// grey or colour, with alpha only when needed), each row's filter chosen and zlib at its best
+// level; the same picture gives the same bytes, and it decodes to exactly these pixels.
 std::vector<std::uint8_t> encode_png(const Image& img);
 
 }  // namespace casebook::assets

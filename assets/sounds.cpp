@@ -134,21 +134,24 @@ std::vector<std::uint8_t> encode_wav(const std::vector<std::int16_t>& samples) {
 
 void run_lame(const std::filesystem::path& lame, const std::filesystem::path& wav_file,
               const std::filesystem::path& mp3_file) {
-  std::vector<std::string> args{lame.string(), "--quiet",         "--nohist",       "-m", "m", "-b",
-                                "96",          wav_file.string(), mp3_file.string()};
+  run_program({lame.string(), "--quiet", "--nohist", "-m", "m", "-b", "96", wav_file.string(),
+               mp3_file.string()});
+}
+
+void run_program(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, lame.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-    throw std::runtime_error("cannot run " + lame.string());
+  if (posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    throw std::runtime_error("cannot run " + args[0]);
   }
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) throw std::runtime_error("lost the lame process");
+    if (errno != EINTR) throw std::runtime_error("lost the " + args[0] + " process");
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error("lame failed on " + wav_file.string());
+    throw std::runtime_error(args[0] + " failed on " + args.back());
   }
 }
 

@@ -21,4 +21,8 @@ std::vector<std::uint8_t> encode_wav(const std::vector<std::int16_t>& samples);
 void run_lame(const std::filesystem::path& lame, const std::filesystem::path& wav_file,
               const std::filesystem::path& mp3_file);
 
+// Runs args[0] with `args` (no shell) and waits for it; throws std::runtime_error when it
+// cannot be run or does not exit with 0.
+void run_program(std::vector<std::string> args);
+
 }  // namespace casebook::assets

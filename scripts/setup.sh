@@ -6,13 +6,13 @@
 set -euo pipefail
 
 # The desktop game and its asset pack: compiler, CMake, SDL2 and its libraries, GL, the
-# fonts the pack draws with and the MP3 encoder its sounds are made with.
+# fonts the pack draws with, the MP3 encoder its sounds are made with and the font subsetter.
 play_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libgles-dev libegl-dev libgl-dev
   libstb-dev libpugixml-dev nlohmann-json3-dev zlib1g-dev
-  fonts-dejavu-core fonts-noto-color-emoji lame
+  fonts-dejavu-core fonts-noto-color-emoji lame fonttools
 )
 # The tests, benchmarks, fuzzers, formatting check and the JVM host on top.
 test_packages=(

@@ -11,6 +11,7 @@
 #include "assets/generate.h"
 #include "assets/manifest.h"
 #include "assets/pack_common.h"
+#include "assets/text.h"
 #include "pack_fixture.h"
 
 extern char** environ;
@@ -46,12 +47,9 @@ TEST(GeneratedPack, IsTheSameByteForByteOnEveryRun) {
             std::ptrdiff_t(manifest().size() + 1));
 }
 
-TEST(GeneratedPack, PicturesHaveAlphaAndTheirIntendedSize) {
+TEST(GeneratedPack, PicturesHaveTheirIntendedSize) {
   for (const Entry& e : manifest()) {
     if (e.kind != Kind::picture) continue;
-    const auto png = bytes_of(generated_pack() / e.file);
-    ASSERT_GT(png.size(), 26u) << e.file;
-    EXPECT_EQ(png[25], 6) << e.file << " is not RGBA";  // IHDR colour type
     const Image img = testing::read_picture(generated_pack() / e.file);
     EXPECT_EQ(img.width, int(e.size.width)) << e.file;
     EXPECT_EQ(img.height, int(e.size.height)) << e.file;
@@ -68,8 +66,17 @@ TEST(GeneratedPack, HoldsThePagesIconBesideTheGamesFiles) {
   EXPECT_EQ(icon.at(0, 0).a, 0);
 }
 
-TEST(GeneratedPack, FontIsTheBundledBoldSans) {
-  EXPECT_EQ(bytes_of(generated_pack() / "collegeb.ttf"), bytes_of(default_tools().font));
+TEST(GeneratedPack, FontIsTheBoldSansCutToPrintableAsciiAndDrawsTheSame) {
+  const fs::path cut = generated_pack() / "collegeb.ttf";
+  EXPECT_LT(bytes_of(cut).size(), bytes_of(default_tools().font).size() / 10);
+  TextPainter full_font(default_tools().font), cut_font(cut);
+  for (const char* text : {"02:00", "0123456789", "Aa Zz ~"}) {
+    Image a(200, 60, {0, 0, 0, 255}), b(200, 60, {0, 0, 0, 255});
+    full_font.draw_centred(a, text, 0, 0, 200, 60, {255, 255, 255, 255}, 30);
+    cut_font.draw_centred(b, text, 0, 0, 200, 60, {255, 255, 255, 255}, 30);
+    EXPECT_NE(a.rgba, Image(200, 60, {0, 0, 0, 255}).rgba) << text << " drew nothing";
+    EXPECT_EQ(a.rgba, b.rgba) << text << " draws otherwise in the cut font";
+  }
 }
 
 TEST(GeneratedPack, MusicCarriesTheGaplessTagAndLastsAFewSeconds) {
