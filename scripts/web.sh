@@ -55,6 +55,7 @@ case $mode in
   build) ;;
   test)
     node tests/web/page_test.mjs "$page" build/hosts/sim/casebook-sim
+    node tests/web/load_test.mjs "$page" build/hosts/sim/casebook-sim build/assets/casebook-assets build/assets-pack
     node tests/web/server_test.mjs "$page"
     node tests/web/record_test.mjs "$page" build/hosts/sim/casebook-sim
     ;;
