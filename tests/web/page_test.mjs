@@ -9,13 +9,13 @@
 // PAGE_DIR holds casebook.html and its files (the web build's hosts/web), SIM is the native
 // build's casebook-sim.
 import assert from 'node:assert/strict';
-import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 import {serve} from '../../hosts/web/serve.mjs';
+import {advance, click, comparePngs, design, dump, full, player, runSim as simRun, sameShots as shotsMatch, sameState} from './against_sim.mjs';
 import {chromiumArgs, chromiumPath} from './browser.mjs';
 
 const [pageDir, simPath] = process.argv.slice(2);
@@ -24,34 +24,10 @@ if (!pageDir || !simPath) {
   process.exit(2);
 }
 const chromium = chromiumPath();
-const design = {width: 1024, height: 768};
 
-// The steps both sides play, each as flag, tap (or back), wait, dump, shot. A tap is in design
-// points; `wait` steps frames of 1/60 s. Item taps are filled in from the case's first dump.
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'casebook-web-'));
-
-function simScript(steps) {
-  const lines = [];
-  for (const s of steps) {
-    if (s.flag) lines.push(`flag ${s.flag[0]} ${s.flag[1]}`);
-    if (s.tap) lines.push(`tap ${s.tap[0]} ${s.tap[1]}`);
-    if (s.back) lines.push('back');
-    if (s.wait) lines.push(`wait ${s.wait}`);
-    if (s.dump) lines.push('dump');
-    if (s.shot) lines.push(`shot ${path.join(tmp, `sim-${s.shot}.png`)}`);
-  }
-  return lines.join('\n') + '\n';
-}
-
-// Runs the steps through the sim; its dumps, in order.
-function runSim(steps, size = design) {
-  const run = spawnSync(simPath, ['--size', String(size.width), String(size.height), '-'], {
-    input: simScript(steps),
-    encoding: 'utf8',
-  });
-  assert.equal(run.status, 0, `casebook-sim failed: ${run.stderr}`);
-  return run.stdout.trim().split('\n').map((line) => JSON.parse(line));
-}
+const runSim = (steps, size) => simRun(simPath, steps, tmp, size);
+const sameShots = (page, shots, size) => shotsMatch(page, shots, tmp, size);
 
 function node(dump, name) {
   const n = dump.nodes.find((x) => x.name === name);
@@ -73,61 +49,6 @@ function itemSpot(dump, item) {
         if (holds(own, x, y) && boxes.every((b, k) => k === item || !holds(b, x, y))) return [x, y];
       }
   throw new Error(`${items[item]} has no point of its own`);
-}
-
-// Compares two dumps: everything but log lines, numbers to 1e-3.
-function sameState(web, sim, label) {
-  const strip = (d) => ({...d, events: d.events.filter((e) => e.kind !== 'log')});
-  const close = (a, b, where) => {
-    if (typeof a === 'number' && typeof b === 'number') {
-      assert.ok(Math.abs(a - b) <= 1e-3, `${label}: ${where}: page ${a}, sim ${b}`);
-    } else if (Array.isArray(a) && Array.isArray(b)) {
-      assert.equal(a.length, b.length, `${label}: ${where}: page has ${a.length}, sim ${b.length}`);
-      a.forEach((x, i) => close(x, b[i], `${where}[${i}]${b[i] && b[i].name ? ' ' + b[i].name : ''}`));
-    } else if (a && b && typeof a === 'object' && typeof b === 'object') {
-      assert.deepEqual(Object.keys(a).sort(), Object.keys(b).sort(), `${label}: ${where}: keys`);
-      for (const k of Object.keys(a)) close(a[k], b[k], `${where}.${k}`);
-    } else {
-      assert.equal(a, b, `${label}: ${where}`);
-    }
-  };
-  close(strip(web), strip(sim), 'dump');
-}
-
-// Per-pixel comparison of two PNGs, decoded by the page: how many pixels differ by more
-// than `tolerance` in any channel, and the mean difference.
-async function comparePngs(page, a, b, tolerance) {
-  return page.evaluate(
-    async (a64, b64, tol) => {
-      const pixels = async (b64png) => {
-        const bytes = Uint8Array.from(atob(b64png), (c) => c.charCodeAt(0));
-        const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
-        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-        const g = canvas.getContext('2d');
-        g.drawImage(bitmap, 0, 0);
-        return g.getImageData(0, 0, bitmap.width, bitmap.height);
-      };
-      const [x, y] = await Promise.all([pixels(a64), pixels(b64)]);
-      if (x.width !== y.width || x.height !== y.height)
-        return {sizes: [x.width, x.height, y.width, y.height]};
-      let over = 0;
-      let total = 0;
-      for (let i = 0; i < x.data.length; i += 4) {
-        let worst = 0;
-        for (let c = 0; c < 3; ++c) {
-          const d = Math.abs(x.data[i + c] - y.data[i + c]);
-          total += d;
-          worst = Math.max(worst, d);
-        }
-        if (worst > tol) ++over;
-      }
-      const count = x.data.length / 4;
-      return {width: x.width, height: x.height, over, fraction: over / count, mean: total / (count * 3)};
-    },
-    a.toString('base64'),
-    b.toString('base64'),
-    tolerance,
-  );
 }
 
 const browser = await puppeteer.launch({
@@ -182,42 +103,6 @@ async function openHeld(page, {slowNetwork = false} = {}) {
   await page.evaluate(() => window.casebook.ready);
 }
 
-const dump = (page) => page.evaluate(() => window.casebook.dump());
-const advance = (page, seconds) => page.evaluate((s) => window.casebook.advance(s), seconds);
-// A mouse click at a design point, in the canvas's CSS pixels.
-async function click(page, [x, y], viewport) {
-  await page.mouse.click((x * viewport.width) / design.width, ((design.height - y) * viewport.height) / design.height);
-}
-
-// Plays steps on the page, keeping its dumps and canvas shots.
-function player(page) {
-  const web = [];
-  const shots = {};
-  const play = async (s) => {
-    if (s.flag) await page.evaluate(([n, v]) => window.casebook.flag(n, v), s.flag);
-    if (s.tap && s.touch) await page.touchscreen.tap(s.tap[0], design.height - s.tap[1]);
-    else if (s.tap) await click(page, s.tap, full);
-    if (s.back) await page.keyboard.press('Backspace');
-    if (s.wait) await advance(page, s.wait);
-    if (s.dump) web.push(await dump(page));
-    if (s.shot) shots[s.shot] = await (await page.$('#canvas')).screenshot({type: 'png'});
-  };
-  return {web, shots, play};
-}
-
-// Checks the page's shots against the sim's of the same names.
-async function sameShots(page, shots, size = design) {
-  for (const [name, shot] of Object.entries(shots)) {
-    fs.writeFileSync(path.join(tmp, `page-${name}.png`), shot);
-    const diff = await comparePngs(page, shot, fs.readFileSync(path.join(tmp, `sim-${name}.png`)), 32);
-    console.log(`  ${name}: canvas against the sim's shot: ${JSON.stringify(diff)}`);
-    assert.equal(diff.width, size.width);
-    assert.equal(diff.height, size.height);
-    assert.ok(diff.fraction < 0.002 && diff.mean < 0.5, `${name}: the canvas differs from the sim's shot (${tmp})`);
-  }
-}
-
-const full = {width: design.width, height: design.height, deviceScaleFactor: 1, hasTouch: true};
 
 await check('title to the suspect phase matches the sim, dump by dump and in pixels', full, async (page) => {
   await openHeld(page, {slowNetwork: true});
