@@ -121,12 +121,8 @@ void TextPainter::draw_centred(Image& img, const std::string& text, int x0, int 
     for (int row = 0; row < rgba->h; ++row) {
       const std::uint8_t* p = base + std::size_t(row) * rgba->pitch;
       for (int col = 0; col < rgba->w; ++col, p += 4) {
-        if (p[3] == 0) continue;
         const int px = x + col, py = y + row;
-        if (px < cx0 || px >= cx1 || py < cy0 || py >= cy1) {
-          clipped = true;
-          continue;
-        }
+        if (p[3] > 0 && (px < cx0 || px >= cx1 || py < cy0 || py >= cy1)) clipped = true;
         img.blend(px, py, Colour{p[0], p[1], p[2], std::uint8_t(p[3] * c.a / 255)});
       }
     }

@@ -18,7 +18,7 @@ namespace casebook::assets {
 std::mutex& font_library_lock();
 
 // One text a painter set: its box and whether any of its ink fell outside the box or the
-// picture (and was left out).
+// picture.
 struct TextMark {
   std::string text;
   int x0, y0, x1, y1;
@@ -35,8 +35,8 @@ class TextPainter {
   TextPainter& operator=(const TextPainter&) = delete;
 
   // Draws `text` centred in the box [x0, x1) x [y0, y1) of `img`, wrapped at '-', '_', ' '
-  // and before '.', at the largest size up to `max_size` that fits; colour `c`. Ink that
-  // would fall outside the box even at the smallest size is left out.
+  // and before '.', at the largest size up to `max_size` that fits; colour `c`. Text too
+  // long for the box even at the smallest size runs over it (and is noted as clipped).
   void draw_centred(Image& img, const std::string& text, int x0, int y0, int x1, int y1, Colour c,
                     int max_size = 40);
 
