@@ -30,11 +30,6 @@ void write_text(const std::string& path, const std::string& text) {
   std::ofstream(path) << text;
 }
 
-std::string base64_of_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return embedding::base64({std::istreambuf_iterator<char>(in), {}});
-}
-
 std::string font_folder() {
   return "/usr/share/fonts/truetype/dejavu";
 }
@@ -61,6 +56,22 @@ void AssetTest::TearDown() {
 
 void AssetTest::solid_png(const std::string& name, int w, int h, std::uint32_t rgba) {
   write_png(folder_ + "/" + name, w, h, [rgba](int, int) { return rgba; });
+}
+
+void AssetTest::embedded_effect(const std::string& name) {
+  solid_png("embedded.png", 4, 4, 0x40ff40ff);
+  std::ifstream in(folder_ + "/embedded.png", std::ios::binary);
+  const std::string image = embedding::base64({std::istreambuf_iterator<char>(in), {}});
+  write_text(folder_ + "/" + name, R"(<plist version="1.0"><dict>
+<key>maxParticles</key><real>20</real>
+<key>particleLifespan</key><real>5</real>
+<key>sourcePositionVariancex</key><real>8</real>
+<key>sourcePositionVariancey</key><real>8</real>
+<key>startParticleSize</key><real>4</real>
+<key>textureImageData</key><string>)" + image +
+                                       R"(</string>
+</dict></plist>)");
+  std::filesystem::remove(folder_ + "/embedded.png");
 }
 
 }  // namespace render_test

@@ -16,8 +16,6 @@ void write_png(const std::string& path, int w, int h,
 void write_text(const std::string& path, const std::string& text);
 // The folder holding DejaVu Sans Bold.
 std::string font_folder();
-// The file's bytes in base64, as a particle definition embeds its image.
-std::string base64_of_file(const std::string& path);
 
 class AssetTest : public ::testing::Test {
  protected:
@@ -26,6 +24,9 @@ class AssetTest : public ::testing::Test {
 
   // A solid-colour PNG in the test's asset folder.
   void solid_png(const std::string& name, int w, int h, std::uint32_t rgba);
+  // A particle definition of 20 particles of size 4 whose green 4 x 4 image is embedded in
+  // it, within 8 units of the emitter.
+  void embedded_effect(const std::string& name);
 
   std::string folder_;
 };

@@ -263,16 +263,7 @@ TEST_F(DrawListTest, ANewSurfacePutsEveryImageUpAgainAndDrawsTheSameFrame) {
                              folder_ + "/DejaVuSans-Bold.ttf");
   solid_png("wall.png", 16, 8, 0xff8000ff);
   // The effect's image is embedded in its definition, not in the texture cache.
-  solid_png("embedded.png", 4, 4, 0x40ff40ff);
-  write_text(folder_ + "/embedded.plist", R"(<plist version="1.0"><dict>
-<key>maxParticles</key><real>20</real>
-<key>particleLifespan</key><real>5</real>
-<key>sourcePositionVariancex</key><real>8</real>
-<key>startParticleSize</key><real>4</real>
-<key>textureImageData</key><string>)" + base64_of_file(folder_ + "/embedded.png") +
-                                              R"(</string>
-</dict></plist>)");
-  std::filesystem::remove(folder_ + "/embedded.png");
+  embedded_effect("embedded.plist");
   auto& director = engine::Director::get();
   view_.set_frame_size({96, 64});
   director.set_view(&view_);  // the game has started: the next surface is a recovery

@@ -33,17 +33,7 @@ TEST_F(RecoveryTest, ANewSurfaceDrawsTheSameFrame) {
 <key>textureFileName</key><string>dot.png</string>
 </dict></plist>)");
   // An effect whose image is embedded in its definition, not in the texture cache.
-  solid_png("embedded.png", 4, 4, 0x40ff40ff);
-  write_text(folder_ + "/embedded.plist", R"(<plist version="1.0"><dict>
-<key>maxParticles</key><real>20</real>
-<key>particleLifespan</key><real>5</real>
-<key>sourcePositionVariancex</key><real>8</real>
-<key>sourcePositionVariancey</key><real>8</real>
-<key>startParticleSize</key><real>4</real>
-<key>textureImageData</key><string>)" + base64_of_file(folder_ + "/embedded.png") +
-                                              R"(</string>
-</dict></plist>)");
-  std::filesystem::remove(folder_ + "/embedded.png");
+  embedded_effect("embedded.plist");
   MAKE_CONTEXT(96, 64);
   auto& director = engine::Director::get();
   view_.set_frame_size({96, 64});
