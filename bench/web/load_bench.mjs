@@ -100,8 +100,14 @@ async function visit(link, {toCaseOne = true, whole = false} = {}) {
     await sleep(500);
     result.wholeBytes = wire.bytes;
     // The second visit: the network off, a new page in the same context.
-    const kept = await page.evaluate(async () =>
-      !('serviceWorker' in navigator) ? false : (await navigator.serviceWorker.ready, true));
+    // The page's worker, if it registers one within a few seconds of the last file.
+    const kept = await page.evaluate(async () => {
+      for (let i = 0; i < 50 && 'serviceWorker' in navigator; ++i) {
+        if (await navigator.serviceWorker.getRegistration()) return (await navigator.serviceWorker.ready, true);
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      return false;
+    });
     await sleep(500);
     const second = await openPage(context, {bytesPerSecond: 0});
     await second.page.setOfflineMode(true);
