@@ -81,9 +81,9 @@ std::string mp3_frames(int n) {
   return b;
 }
 
-std::string le(std::uint32_t v, int bytes) {
+std::string le(std::uint64_t v, int bytes) {
   std::string b;
-  for (int i = 0; i < bytes; ++i) b += char(v >> (8 * i));
+  for (int i = 0; i < bytes; ++i) b += char(i < 8 ? v >> (8 * i) : 0);
   return b;
 }
 
