@@ -5,22 +5,14 @@
 # Usage: play_under_xvfb.sh CASEBOOK OUTDIR. Leaves out.txt, err.txt, status (the game's exit
 # status) and the screenshots in OUTDIR.
 set -u
+here=$(cd "$(dirname "$0")" && pwd)
 game=$1
 out=$2
 cd "$out" || exit 2
 SDL_AUDIODRIVER=dummy "$game" > out.txt 2> err.txt &
 pid=$!
 
-# Waits up to 60 s for a line in the game's output (a loaded machine under the sanitizers can
-# take that long; an idle one takes a fraction of a second).
-wait_for() {
-  for _ in $(seq 600); do
-    grep -q "$1" out.txt && return 0
-    sleep 0.1
-  done
-  echo "no '$1' in the game's output" >> err.txt
-  return 1
-}
+. "$here/xvfb_session.sh"
 
 win=$(timeout 60 xdotool search --sync --name '^Casebook$' | head -1)
 if [[ -n "$win" ]]; then

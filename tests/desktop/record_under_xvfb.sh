@@ -5,21 +5,14 @@
 # Usage: record_under_xvfb.sh CASEBOOK OUTDIR. Leaves rec.txt, final.json, out.txt, err.txt,
 # the F9 files and status (the game's exit status) in OUTDIR.
 set -u
+here=$(cd "$(dirname "$0")" && pwd)
 game=$1
 out=$2
 cd "$out" || exit 2
 SDL_AUDIODRIVER=dummy "$game" --record rec.txt --dump final.json > out.txt 2> err.txt &
 pid=$!
 
-# Waits up to 60 s for a line in the game's output.
-wait_for() {
-  for _ in $(seq 600); do
-    grep -q "$1" out.txt && return 0
-    sleep 0.1
-  done
-  echo "no '$1' in the game's output" >> err.txt
-  return 1
-}
+. "$here/xvfb_session.sh"
 
 win=$(timeout 60 xdotool search --sync --name '^Casebook$' | head -1)
 if [[ -n "$win" ]]; then

@@ -15,7 +15,9 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 import {serve} from '../../hosts/web/serve.mjs';
-import {chromiumArgs, chromiumPath, comparePngs} from './browser.mjs';
+import {comparePngs} from './against_sim.mjs';
+import {chromiumArgs, chromiumPath} from './browser.mjs';
+import {itemSpot, node} from './dump.mjs';
 
 const [pageDir, simPath] = process.argv.slice(2);
 if (!pageDir || !simPath) {
@@ -65,28 +67,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // A mouse click at a design point, on the full-size canvas.
 const click = (page, [x, y]) => page.mouse.click(x, design.height - y);
 
-function node(d, name) {
-  const n = d.nodes.find((x) => x.name === name);
-  assert.ok(n, `no node ${name} in ${d.scene}`);
-  return n;
-}
 const centre = (n) => [Math.round((n.box[0] + n.box[2]) / 2), Math.round((n.box[1] + n.box[3]) / 2)];
-
-// A whole design point inside the item's box that no other item's box holds.
-const items = ['clue_sprite_1', 'clue_sprite_2', 'clue_sprite_3', 'clue_sprite_4', 'evidence_sprite'];
-function itemSpot(d, item) {
-  const boxes = items.map((name) => node(d, name).box);
-  const holds = (b, x, y) => x >= b[0] && x <= b[2] && y >= b[1] && y <= b[3];
-  const own = boxes[item];
-  for (let ring = 0; ring <= 4; ++ring)
-    for (let i = -ring; i <= ring; ++i)
-      for (let j = -ring; j <= ring; ++j) {
-        const x = Math.round((own[0] + own[2]) / 2 + (i * (own[2] - own[0])) / 10);
-        const y = Math.round((own[1] + own[3]) / 2 + (j * (own[3] - own[1])) / 10);
-        if (holds(own, x, y) && boxes.every((b, k) => k === item || !holds(b, x, y))) return [x, y];
-      }
-  throw new Error(`${items[item]} has no point of its own`);
-}
 
 // The page's F9 download, once it is complete.
 async function download(page, folder) {
