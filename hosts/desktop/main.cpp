@@ -1,5 +1,6 @@
 // casebook: the game in a desktop window. The host owns the window, the GL context and the
 // input, and calls the library's entry points the way the Android host does.
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "engine/host_stand_in.h"
 #include "engine/log.h"
 #include "hosts/common/event_log.h"
+#include "hosts/common/letterbox.h"
 #include "hosts/common/session_recorder.h"
 #include "hosts/common/state_json.h"
 #include "hosts/desktop/gl_window.h"
@@ -27,6 +29,10 @@
 namespace {
 
 using Kind = desktop::HostCommand::Kind;
+using Phase = hostcommon::TouchGate::Phase;
+
+// The bars around the picture where the window is not 4:3.
+constexpr float kBarGrey = 18.0f / 255;
 
 // The first free name of the form PREFIX-N.EXTENSION in the current folder.
 std::filesystem::path free_name(const std::string& prefix, const std::string& extension) {
@@ -49,6 +55,9 @@ bool write_dump(const std::string& path, const hosts::EventLog& events, std::str
 struct Host {
   desktop::GlWindow window;
   desktop::InputMap input;
+  hostcommon::Letterbox box;
+  hostcommon::TouchGate gate;
+  bool stretch = false;  // the picture takes the whole window whatever its shape
   std::unique_ptr<engine::Gles2Renderer> renderer;
   hosts::SessionRecorder recorder;
   std::unique_ptr<hosts::EventLog> events;  // only when a dump is asked for
@@ -56,19 +65,48 @@ struct Host {
   bool screenshot = false;
   int drawable_w = 0, drawable_h = 0;
 
-  // Reads the window's sizes again and tells the input map.
+  // Reads the window's sizes again, tells the input map and places the picture in the
+  // drawable (the picture is the game's surface).
   void read_sizes() {
     int ww = 0, wh = 0;
     window.window_size(ww, wh);
     window.drawable_size(drawable_w, drawable_h);
     input.set_sizes(ww, wh, drawable_w, drawable_h);
+    box.fit(drawable_w, drawable_h, stretch);
+    renderer->set_frame_origin(box.picture().x, box.gl_y());
   }
+  int surface_w() const { return box.picture().w; }
+  int surface_h() const { return box.picture().h; }
 
   // Reads the window's sizes again and tells the input map and the GL view.
   void update_sizes() {
     read_sizes();
-    recorder.surface_changed(drawable_w, drawable_h);
-    casebook::surface_changed(drawable_w, drawable_h);
+    recorder.surface_changed(surface_w(), surface_h());
+    casebook::surface_changed(surface_w(), surface_h());
+  }
+
+  // Fills the whole drawable with the bars' colour; the game then draws its picture over it.
+  void clear_bars() const {
+    if (!box.has_bars()) return;
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(kBarGrey, kBarGrey, kBarGrey, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0, 0, 0, 1);  // the renderer's own clear colour
+  }
+
+  // A touch in drawable pixels carried onto the picture: false when it landed on a bar.
+  bool through_letterbox(desktop::HostCommand& c) {
+    switch (c.kind) {
+      case Kind::touch_began:
+        return gate.pass(Phase::began, c.id, c.x, c.y, box);
+      case Kind::touch_moved:
+        return gate.pass(Phase::moved, c.id, c.x, c.y, box);
+      case Kind::touch_ended:
+      case Kind::touch_cancelled:
+        return gate.pass(Phase::ended, c.id, c.x, c.y, box);
+      default:
+        return true;
+    }
   }
 
   // A fresh GL context: the renderer's objects are gone, the library restores them.
@@ -79,8 +117,9 @@ struct Host {
       quit = true;
       return;
     }
-    recorder.surface_created(drawable_w, drawable_h);
-    casebook::surface_created(drawable_w, drawable_h);
+    gate.clear();
+    recorder.surface_created(surface_w(), surface_h());
+    casebook::surface_created(surface_w(), surface_h());
   }
 
   // Saves the session so far as casebook-recording-N.txt (and, with a dump asked for, the
@@ -101,7 +140,8 @@ struct Host {
   }
 
   // Sends one command to the game, or does what the host itself is asked.
-  void apply(const desktop::HostCommand& c) {
+  void apply(desktop::HostCommand c) {
+    if (!through_letterbox(c)) return;
     if (recorder.dispatch(c)) return;
     switch (c.kind) {
       case Kind::quit:
@@ -124,15 +164,19 @@ struct Host {
     }
   }
 
-  // Writes the frame just drawn as casebook-shot-N.png, N the first number not taken.
+  // Writes the picture of the frame just drawn (without the bars) as casebook-shot-N.png, N
+  // the first number not taken.
   void write_screenshot() {
     auto& director = engine::Director::get();
     // A paused game draws no frames: draw the current one for the picture.
-    if (!director.animating() && director.running_scene())
+    if (!director.animating() && director.running_scene()) {
+      clear_bars();
       renderer->draw(*director.running_scene(), engine::Director::shared_view());
+    }
     const std::filesystem::path path = free_name("casebook-shot", ".png");
     std::string error;
-    if (engine::write_frame_png(path.string(), drawable_w, drawable_h, error))
+    const hostcommon::PixelBox& p = box.picture();
+    if (engine::write_frame_png(path.string(), p.w, p.h, error, p.x, box.gl_y()))
       std::printf("screenshot: %s\n", path.string().c_str());
     else
       std::fprintf(stderr, "casebook: screenshot: %s\n", error.c_str());
@@ -152,6 +196,7 @@ struct Host {
       if (quit || casebook::has_ended()) break;
       if (input.paused() && !screenshot) continue;
       const double at = static_cast<double>(SDL_GetPerformanceCounter()) / ticks_per_second;
+      clear_bars();
       casebook::frame_with_delta(recorder.frame(last < 0 ? 0 : at - last));
       last = at;
       if (screenshot) write_screenshot();
@@ -242,13 +287,14 @@ int main(int argc, char** argv) {
       }
       auto& director = engine::Director::get();
       director.set_renderer(host.renderer.get());
+      host.stretch = options.stretch;
       host.read_sizes();
-      host.recorder.start(host.drawable_w, host.drawable_h);
+      host.recorder.start(host.surface_w(), host.surface_h());
       if (!options.record.empty() && !host.recorder.write_to(options.record, error)) {
         std::fprintf(stderr, "casebook: %s\n", error.c_str());
         status = 2;
       } else {
-        casebook::surface_created(host.drawable_w, host.drawable_h);
+        casebook::surface_created(host.surface_w(), host.surface_h());
         host.run();
       }
       host.recorder.finish();

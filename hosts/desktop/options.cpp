@@ -41,6 +41,8 @@ bool parse_options(int argc, const char* const argv[], Options& o, std::string& 
       (arg == "--record" ? o.record : o.dump) = argv[++i];
     } else if (arg == "--labels") {
       o.labels = true;
+    } else if (arg == "--stretch") {
+      o.stretch = true;
     } else if (arg == "--desktop-gl") {
       o.desktop_gl = true;
     } else {
@@ -56,12 +58,14 @@ bool parse_options(int argc, const char* const argv[], Options& o, std::string& 
 }
 
 const char* usage() {
-  return R"(usage: casebook [--size W H] [--assets DIR | --labels] [--desktop-gl]
+  return R"(usage: casebook [--size W H] [--stretch] [--assets DIR | --labels] [--desktop-gl]
                 [--record FILE] [--dump FILE]
 
 Plays Casebook in a window.
 
   --size W H     window size in pixels (default 1024 x 768); the window is resizable
+                 and the game keeps its 4:3 shape in it, centred between dark bars
+  --stretch      stretch the game over the whole window instead, whatever its shape
   --assets DIR   the asset pack to load (default: the generated placeholder pack)
   --labels       the generated pack with every picture drawn as a box labelled with its
                  file name
@@ -73,9 +77,9 @@ Plays Casebook in a window.
   --help         this text
 
 Mouse or fingers touch; Escape, Backspace or the back key go back (on the title screen
-they end the game). F12 writes a screenshot, casebook-shot-N.png, into the current folder.
-F5 re-creates the GL context, as after a lost surface. The whole session is kept in memory:
-F9 saves it as casebook-recording-N.txt into the current folder.
+they end the game). F12 writes a screenshot of the game's picture, casebook-shot-N.png,
+into the current folder. F5 re-creates the GL context, as after a lost surface. The whole
+session is kept in memory: F9 saves it as casebook-recording-N.txt into the current folder.
 )";
 }
 

@@ -13,6 +13,7 @@ struct Options {
   bool desktop_gl = false;  // skip GL ES and ask for a desktop GL context
   std::string record;       // the file the session is recorded into as it goes
   std::string dump;         // the file the state is written to when the game ends
+  bool stretch = false;     // the picture fills the window whatever its shape
   bool help = false;
 };
 

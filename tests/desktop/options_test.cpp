@@ -18,9 +18,11 @@ TEST(DesktopOptions, ParsesSizeAssetsLabelsAndHelpAndRejectsBadInput) {
     const char* assets;
     bool help;
     bool labels = false;
+    bool stretch = false;
   } cases[] = {
       {{}, true, 1024, 768, "", false},
       {{"--labels"}, true, 1024, 768, "", false, true},
+      {{"--stretch", "--size", "1280", "720"}, true, 1280, 720, "", false, false, true},
       {{"--labels", "--assets", "/packs/a"}, false, 0, 0, "", false},
       {{"--size", "800", "600"}, true, 800, 600, "", false},
       {{"--assets", "/packs/a", "--size", "1", "2"}, true, 1, 2, "/packs/a", false},
@@ -51,6 +53,7 @@ TEST(DesktopOptions, ParsesSizeAssetsLabelsAndHelpAndRejectsBadInput) {
     EXPECT_EQ(o.assets, c.assets) << line;
     EXPECT_EQ(o.help, c.help) << line;
     EXPECT_EQ(o.labels, c.labels) << line;
+    EXPECT_EQ(o.stretch, c.stretch) << line;
   }
 }
 

@@ -18,11 +18,11 @@
 
 namespace engine {
 
-std::vector<std::uint8_t> read_frame(int width, int height) {
+std::vector<std::uint8_t> read_frame(int width, int height, int left, int bottom) {
   const std::size_t row = static_cast<std::size_t>(width) * 4;
   std::vector<std::uint8_t> bottom_up(row * static_cast<std::size_t>(height));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
+  glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
   // GL reads the bottom row first.
   std::vector<std::uint8_t> pixels(bottom_up.size());
   for (int y = 0; y < height; ++y)
@@ -48,8 +48,9 @@ bool write_png(const std::string& path, int width, int height,
   return true;
 }
 
-bool write_frame_png(const std::string& path, int width, int height, std::string& error) {
-  return write_png(path, width, height, read_frame(width, height), error);
+bool write_frame_png(const std::string& path, int width, int height, std::string& error, int x,
+                     int y) {
+  return write_png(path, width, height, read_frame(width, height, x, y), error);
 }
 
 }  // namespace engine

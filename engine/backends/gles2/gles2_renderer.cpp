@@ -123,9 +123,14 @@ void Gles2Renderer::draw(Scene& scene, const View& view) {
 void Gles2Renderer::submit(const View& view) {
   const Size frame = view.frame_size();
   const Size design = view.design_size();
-  glViewport(0, 0, static_cast<GLsizei>(frame.width), static_cast<GLsizei>(frame.height));
+  const auto w = static_cast<GLsizei>(frame.width), h = static_cast<GLsizei>(frame.height);
+  glViewport(origin_x_, origin_y_, w, h);
   bound_texture_ = ~0u;  // uploads during the walk bound other textures
+  // The clear keeps to the frame: the rest of the framebuffer is the host's.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(origin_x_, origin_y_, w, h);
   glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
   draw_calls_ = 0;
   if (list_.batch().runs().empty() || design.width <= 0 || design.height <= 0) return;
 

@@ -45,6 +45,12 @@ class Gles2Renderer final : public Renderer {
   const QuadBatch& batch() const { return list_.batch(); }
   // Whether nodes whose drawn box lies outside the frame are left out (on by default).
   void set_culling(bool on) { list_.set_culling(on); }
+  // Where the frame goes in the bound framebuffer: its bottom left corner in pixels from the
+  // framebuffer's (0, 0 by default). Only the frame's own rectangle is cleared and drawn.
+  void set_frame_origin(int x, int y) {
+    origin_x_ = x;
+    origin_y_ = y;
+  }
 
  private:
   // Clears the frame and draws the batch, one draw call per run.
@@ -65,6 +71,7 @@ class Gles2Renderer final : public Renderer {
   unsigned bound_texture_ = ~0u;
   int blend_source_ = -1, blend_destination_ = -1;
 
+  int origin_x_ = 0, origin_y_ = 0;
   std::size_t draw_calls_ = 0;
   std::uint64_t frames_drawn_ = 0;
   std::string error_;
