@@ -58,6 +58,7 @@ case $mode in
     node tests/web/load_test.mjs "$page" build/hosts/sim/casebook-sim build/assets/casebook-assets build/assets-pack
     node tests/web/server_test.mjs "$page"
     node tests/web/record_test.mjs "$page" build/hosts/sim/casebook-sim
+    node tests/web/mechanics_test.mjs "$page" build/hosts/sim/casebook-sim
     ;;
   serve) exec node hosts/web/serve.mjs "$page" "$port" ;;
 esac

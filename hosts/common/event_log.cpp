@@ -71,6 +71,10 @@ void EventLog::install(std::unique_ptr<engine::AudioEngine> play_through) {
   engine::set_host_stand_in([this](std::string_view, std::string_view method, std::string_view) {
     add({{"kind", "host"}, {"method", std::string(method)}});
   });
+  watch_scenes();
+}
+
+void EventLog::watch_scenes() {
   engine::Director::get().set_scene_listener([this](engine::Scene& scene) {
     engine::Layer* layer = scene.main_layer();
     add({{"kind", "scene"}, {"name", layer ? layer->class_name() : ""}});

@@ -15,6 +15,8 @@ class EventLog {
   // Routes the engine's audio, log, host stand-in and scene changes into this log; every
   // audio call also goes on to `play_through` when one is given (a host that plays sound).
   void install(std::unique_ptr<engine::AudioEngine> play_through = nullptr);
+  // Records the scene changes of the current director (again, after a new one was made).
+  void watch_scenes();
   // The events since the last call, oldest first.
   nlohmann::json take();
   // The events since the last take, left in place.

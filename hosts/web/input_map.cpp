@@ -75,9 +75,19 @@ HostCommand InputMap::key_down(std::string_view key, bool repeat) const {
 }
 
 HostCommand InputMap::visibility(bool hidden) {
-  if (hidden == paused_) return {};
-  paused_ = hidden;
-  return {hidden ? Kind::pause : Kind::resume};
+  return pause_while(hidden, turned_);
+}
+
+HostCommand InputMap::orientation(bool wrong_way) {
+  return pause_while(hidden_, wrong_way);
+}
+
+HostCommand InputMap::pause_while(bool hidden, bool turned) {
+  const bool was = paused();
+  hidden_ = hidden;
+  turned_ = turned;
+  if (paused() == was) return {};
+  return {paused() ? Kind::pause : Kind::resume};
 }
 
 }  // namespace web

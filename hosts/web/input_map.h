@@ -2,8 +2,8 @@
 // the left mouse button as touch 0 (moves only while it is down), fingers as touches 1 and
 // up (the lowest id free when a finger lands), positions in canvas pixels with the origin at
 // the top left; Escape and Backspace as the back key, F9 as saving the recording; the tab
-// hidden and shown as pause and resume. Pure: it reads only the event fields and the sizes it was
-// given, so it is tested without a browser.
+// hidden, or a phone held the wrong way, as pause, and resume once neither holds. Pure: it
+// reads only the event fields and the sizes it was given, so it is tested without a browser.
 #pragma once
 
 #include <map>
@@ -34,17 +34,21 @@ class InputMap {
 
   // The page's visibility changed.
   HostCommand visibility(bool hidden);
+  // Whether the device is held the wrong way (a phone in portrait), so the game waits.
+  HostCommand orientation(bool wrong_way);
 
-  bool paused() const { return paused_; }
+  bool paused() const { return hidden_ || turned_; }
 
  private:
   HostCommand at(HostCommand::Kind kind, int id, double css_x, double css_y) const;
+  // Pause or resume when the reasons to wait change whether the game waits; nothing otherwise.
+  HostCommand pause_while(bool hidden, bool turned);
   // The small id of a browser touch, given on first sight; forget frees it for reuse.
   int finger_id(long identifier, bool forget);
 
   double css_to_pixels_x_ = 1, css_to_pixels_y_ = 1;
   bool mouse_down_ = false;
-  bool paused_ = false;
+  bool hidden_ = false, turned_ = false;
   std::map<long, int> fingers_;
 };
 

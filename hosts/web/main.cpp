@@ -14,6 +14,7 @@
 
 #include "app/entry.h"
 #include "app/progress.h"
+#include "engine/application.h"
 #include "engine/asset_root.h"
 #include "engine/audio.h"
 #include "engine/backends/gles2/gles2_renderer.h"
@@ -23,6 +24,7 @@
 #include "engine/log.h"
 #include "hosts/common/event_log.h"
 #include "hosts/common/frame_loop.h"
+#include "hosts/common/letterbox.h"
 #include "hosts/common/session_recorder.h"
 #include "hosts/common/state_json.h"
 #include "hosts/web/input_map.h"
@@ -59,6 +61,14 @@ EM_JS(void, page_download, (const char* name, const char* text), {
   link.remove();
   setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
 });
+// A phone held in portrait: the page asks for it to be turned (or the prompt goes away).
+EM_JS(void, page_turn, (int show), {
+  if (Module.casebookPage && Module.casebookPage.turn) Module.casebookPage.turn(!!show);
+});
+// A touch screen: only there does the way the device is held matter.
+EM_JS(int, touch_screen, (), {
+  return navigator.maxTouchPoints > 0 ? 1 : 0;
+});
 // The canvas's place on the page, in CSS pixels.
 EM_JS(double, canvas_left, (), {
   return Module.canvas.getBoundingClientRect().left;
@@ -72,14 +82,21 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 using Kind = web::HostCommand::Kind;
+using GatePhase = hostcommon::TouchGate::Phase;
+
+// The bars around the picture where the page is not 4:3.
+constexpr float kBarGrey = 18.0f / 255;
 
 struct Host {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   std::unique_ptr<engine::Gles2Renderer> renderer;
   web::InputMap input;
+  hostcommon::Letterbox box;
+  hostcommon::TouchGate gate;
   hosts::EventLog events;
   hosts::SessionRecorder recorder;
   int width = 0, height = 0;  // the drawing buffer, in pixels
+  bool portrait = false;      // a touch screen taller than wide
   double left = 0, top = 0;   // the canvas on the page, CSS pixels
   double last_time_ms = -1;
   bool first_frame = true;
@@ -89,7 +106,8 @@ struct Host {
   double frame_ms_total = 0, frame_ms_max = 0;
   long frames_timed = 0;
 
-  // Sizes the drawing buffer to the canvas's CSS size times the device pixel ratio.
+  // Sizes the drawing buffer to the canvas's CSS size times the device pixel ratio, and
+  // places the picture in it.
   void update_sizes() {
     double css_w = 0, css_h = 0;
     emscripten_get_element_css_size(kCanvas, &css_w, &css_h);
@@ -99,10 +117,48 @@ struct Host {
     left = canvas_left();
     top = canvas_top();
     input.set_sizes(css_w, css_h, w, h);
+    portrait = touch_screen() && css_h > css_w;
+    box.fit(w, h);
+    if (renderer) renderer->set_frame_origin(box.picture().x, box.gl_y());
     if (w == width && h == height) return;
     width = w;
     height = h;
     emscripten_set_canvas_element_size(kCanvas, w, h);
+  }
+
+  // The game's surface: the picture, not the whole canvas.
+  int surface_w() const { return box.picture().w; }
+  int surface_h() const { return box.picture().h; }
+
+  // Tells the game and the page whether the phone is held the wrong way.
+  void apply_orientation() {
+    const web::HostCommand c = input.orientation(portrait);
+    if (c.kind != Kind::none) page_turn(portrait);
+    apply(c);
+  }
+
+  // Fills the whole canvas with the bars' colour; the game then draws its picture over it.
+  void clear_bars() const {
+    if (!box.has_bars()) return;
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(kBarGrey, kBarGrey, kBarGrey, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0, 0, 0, 1);  // the renderer's own clear colour
+  }
+
+  // A touch on the canvas carried onto the picture: false when it landed on a bar.
+  bool through_letterbox(web::HostCommand& c) {
+    switch (c.kind) {
+      case Kind::touch_began:
+        return gate.pass(GatePhase::began, c.id, c.x, c.y, box);
+      case Kind::touch_moved:
+        return gate.pass(GatePhase::moved, c.id, c.x, c.y, box);
+      case Kind::touch_ended:
+      case Kind::touch_cancelled:
+        return gate.pass(GatePhase::ended, c.id, c.x, c.y, box);
+      default:
+        return true;
+    }
   }
 
   // Inputs held back until the files of the screens they can lead to are here, in order.
@@ -123,8 +179,8 @@ struct Host {
 
   // Sends one command to the game (recorded as it reaches it), or saves the recording as a
   // download.
-  void apply(const web::HostCommand& c) {
-    if (c.kind == Kind::none) return;
+  void apply(web::HostCommand c) {
+    if (c.kind == Kind::none || !through_letterbox(c)) return;
     if (c.kind == Kind::save_recording) {
       page_download("casebook-recording.txt", recorder.script().c_str());
       return;
@@ -152,6 +208,7 @@ struct Host {
   // One frame of the game, timed.
   void run_frame(double seconds) {
     const double start = emscripten_get_now();
+    clear_bars();
     casebook::frame_with_delta(seconds);
     const double spent = emscripten_get_now() - start;
     frame_ms_total += spent;
@@ -162,8 +219,10 @@ struct Host {
   // Draws the current state without stepping it.
   void redraw() {
     auto& director = engine::Director::get();
-    if (renderer && director.running_scene())
+    if (renderer && director.running_scene()) {
+      clear_bars();
       renderer->draw(*director.running_scene(), engine::Director::shared_view());
+    }
   }
 };
 
@@ -227,12 +286,13 @@ EM_BOOL on_key(int, const EmscriptenKeyboardEvent* e, void*) {
 
 EM_BOOL on_resize(int, const EmscriptenUiEvent*, void*) {
   Host& h = *g_host;
-  const int w = h.width, height = h.height;
+  const int w = h.surface_w(), height = h.surface_h();
   h.update_sizes();
-  if (h.width != w || h.height != height) {
-    h.recorder.surface_changed(h.width, h.height);
-    casebook::surface_changed(h.width, h.height);
+  if (h.surface_w() != w || h.surface_h() != height) {
+    h.recorder.surface_changed(h.surface_w(), h.surface_h());
+    casebook::surface_changed(h.surface_w(), h.surface_h());
   }
+  h.apply_orientation();
   return EM_FALSE;
 }
 
@@ -252,8 +312,9 @@ EM_BOOL on_context_restored(int, const void*, void*) {
   Host& h = *g_host;
   emscripten_webgl_make_context_current(h.context);
   h.context_lost = false;
-  h.recorder.surface_created(h.width, h.height);
-  casebook::surface_created(h.width, h.height);
+  h.gate.clear();
+  h.recorder.surface_created(h.surface_w(), h.surface_h());
+  casebook::surface_created(h.surface_w(), h.surface_h());
   return EM_TRUE;
 }
 
@@ -297,6 +358,28 @@ EMSCRIPTEN_KEEPALIVE void casebook_web_hold(int held) {
 EMSCRIPTEN_KEEPALIVE void casebook_web_advance(double seconds) {
   g_host->recorder.wait(seconds);
   hosts::run_fixed_steps(seconds, [](double step) { g_host->run_frame(step); });
+}
+
+// Starts the game again from nothing, as a new process would: the ended game's scene and
+// application go, every case is locked again, and a new game opens on the title.
+EMSCRIPTEN_KEEPALIVE void casebook_web_play_again() {
+  Host& h = *g_host;
+  if (!casebook::has_ended()) return;
+  delete engine::Application::instance();
+  engine::Director::reset();
+  h.events.watch_scenes();
+  for (int n = 1; n <= casebook::case_count; ++n) casebook::progress_flag(n) = 1;
+  h.events.take();
+  h.queued.clear();
+  h.gate.clear();
+  h.first_frame = true;
+  h.last_time_ms = -1;
+  engine::Director::get().set_renderer(h.renderer.get());
+  h.recorder.start(h.surface_w(), h.surface_h());
+  casebook::surface_created(h.surface_w(), h.surface_h());
+  // A phone still held the wrong way keeps the new game waiting.
+  if (h.input.paused()) casebook::pause();
+  emscripten_request_animation_frame_loop(on_animation_frame, nullptr);
 }
 
 // Sets a case's progress flag, as the sim's `flag` does.
@@ -374,6 +457,7 @@ int main() {
     std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
   });
   engine::Director::get().set_renderer(host.renderer.get());
+  host.update_sizes();  // the picture's place, now that the renderer is there
 
   emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, on_mouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, on_mouse);
@@ -388,8 +472,9 @@ int main() {
   emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, on_context_lost);
   emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, on_context_restored);
 
-  host.recorder.start(host.width, host.height);
-  casebook::surface_created(host.width, host.height);
+  host.recorder.start(host.surface_w(), host.surface_h());
+  casebook::surface_created(host.surface_w(), host.surface_h());
+  host.apply_orientation();
   emscripten_request_animation_frame_loop(on_animation_frame, nullptr);
   return 0;
 }

@@ -160,19 +160,25 @@ TEST(WebInput, KeysAndVisibility) {
   for (const char* key : {"Enter", "a", "F12", ""})
     EXPECT_EQ(page.key_down(key, false).kind, WebKind::none) << key;
 
-  // Pause and resume only when the state changes.
+  // Pause when the first reason to wait comes (a hidden tab, a phone turned the wrong way),
+  // resume when the last one goes, nothing when that does not change.
   struct Step {
-    bool hidden;
+    bool turn;  // the step reports the orientation, else the visibility
+    bool on;
     WebKind want;
+    bool paused;
   };
-  const Step steps[] = {{false, WebKind::none},
-                        {true, WebKind::pause},
-                        {true, WebKind::none},
-                        {false, WebKind::resume},
-                        {false, WebKind::none}};
+  const Step steps[] = {
+      {false, false, WebKind::none, false},   {false, true, WebKind::pause, true},
+      {false, true, WebKind::none, true},     {false, false, WebKind::resume, false},
+      {false, false, WebKind::none, false},   {true, true, WebKind::pause, true},
+      {false, true, WebKind::none, true},     {true, false, WebKind::none, true},
+      {false, false, WebKind::resume, false}, {true, false, WebKind::none, false}};
+  int n = 0;
   for (const Step& s : steps) {
-    EXPECT_EQ(page.visibility(s.hidden).kind, s.want);
-    EXPECT_EQ(page.paused(), s.hidden);
+    EXPECT_EQ((s.turn ? page.orientation(s.on) : page.visibility(s.on)).kind, s.want) << n;
+    EXPECT_EQ(page.paused(), s.paused) << n;
+    ++n;
   }
 }
 

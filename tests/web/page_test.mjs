@@ -15,7 +15,7 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 import {serve} from '../../hosts/web/serve.mjs';
-import {advance, click, comparePngs, design, dump, full, player, runSim as simRun, sameShots as shotsMatch, sameState} from './against_sim.mjs';
+import {advance, click, comparePngs, design, dump, full, itemSpot, node, player, runSim as simRun, sameShots as shotsMatch, sameState} from './against_sim.mjs';
 import {chromiumArgs, chromiumPath} from './browser.mjs';
 
 const [pageDir, simPath] = process.argv.slice(2);
@@ -28,28 +28,6 @@ const chromium = chromiumPath();
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'casebook-web-'));
 const runSim = (steps, size) => simRun(simPath, steps, tmp, size);
 const sameShots = (page, shots, size) => shotsMatch(page, shots, tmp, size);
-
-function node(dump, name) {
-  const n = dump.nodes.find((x) => x.name === name);
-  assert.ok(n, `no node ${name} in ${dump.scene}`);
-  return n;
-}
-
-// A whole design point inside the item's box that no other item's box holds.
-const items = ['clue_sprite_1', 'clue_sprite_2', 'clue_sprite_3', 'clue_sprite_4', 'evidence_sprite'];
-function itemSpot(dump, item) {
-  const boxes = items.map((name) => node(dump, name).box);
-  const holds = (b, x, y) => x >= b[0] && x <= b[2] && y >= b[1] && y <= b[3];
-  const own = boxes[item];
-  for (let ring = 0; ring <= 4; ++ring)
-    for (let i = -ring; i <= ring; ++i)
-      for (let j = -ring; j <= ring; ++j) {
-        const x = Math.round((own[0] + own[2]) / 2 + (i * (own[2] - own[0])) / 10);
-        const y = Math.round((own[1] + own[3]) / 2 + (j * (own[3] - own[1])) / 10);
-        if (holds(own, x, y) && boxes.every((b, k) => k === item || !holds(b, x, y))) return [x, y];
-      }
-  throw new Error(`${items[item]} has no point of its own`);
-}
 
 const browser = await puppeteer.launch({
   executablePath: chromium,
@@ -252,17 +230,18 @@ await check('sound waits for a touch; back key, a hidden tab, a lost context and
   assert.ok(shot.length > 1000);
 });
 
-await check('a resized window draws as the sim on a surface of that size', full, async (page) => {
+await check('a resized window draws as the sim on a surface of the picture\'s size', full, async (page) => {
   await openHeld(page);
-  // Wider than the design and on a denser screen: the design space stretches over all of it.
-  await page.setViewport({width: 800, height: 500, deviceScaleFactor: 1.5});
+  // Wider than 4:3 and on a denser screen: the picture is the largest 4:3 rectangle, 960 x 720
+  // pixels 120 from the left, and the sim on a surface of that size draws the same.
+  await page.setViewport({width: 800, height: 480, deviceScaleFactor: 1.5});
   await page.waitForFunction(() => document.getElementById('canvas').width === 1200);
-  const steps = [{wait: 3, dump: 'title', shot: 'title-1200x750'}];
-  const {web, shots, play} = player(page);
-  for (const s of steps) await play(s);
-  const size = {width: 1200, height: 750};
-  sameState(web[0], runSim(steps, size)[0], 'title');
-  await sameShots(page, shots, size);
+  await advance(page, 3);
+  const size = {width: 960, height: 720};
+  const steps = [{wait: 3, dump: 'title', shot: 'title-960x720'}];
+  sameState(await dump(page), runSim(steps, size)[0], 'title');
+  const shot = await page.screenshot({type: 'png', clip: {x: 80, y: 0, width: 640, height: 480}});
+  await sameShots(page, {'title-960x720': shot}, size);
 });
 
 await check('without WebGL the page says so', full, async (page) => {
