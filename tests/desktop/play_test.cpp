@@ -51,15 +51,21 @@ int run(const std::string& command) {
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-// The box of the Play button's green disc in a picture, in its pixels (w or h 0: none).
+// The box of the Play button's green disc in a picture of the title, in its pixels (w or h 0:
+// none). Only the square of 150 design points round the button's centre, (696, 323), is
+// searched: the fading figure above it has green in it too.
 struct Box {
   int w = 0, h = 0;
 };
 
 Box green_disc(const Picture& p) {
+  const double sx = p.w / 1024.0, sy = p.h / 768.0;
+  const int x0 = static_cast<int>((696 - 75) * sx), x1 = static_cast<int>((696 + 75) * sx);
+  const int y0 = static_cast<int>((768 - 323 - 75) * sy),
+            y1 = static_cast<int>((768 - 323 + 75) * sy);
   int left = p.w, right = -1, top = p.h, bottom = -1;
-  for (int y = 0; y < p.h; ++y)
-    for (int x = 0; x < p.w; ++x) {
+  for (int y = std::max(0, y0); y < std::min(p.h, y1); ++y)
+    for (int x = std::max(0, x0); x < std::min(p.w, x1); ++x) {
       const int* c = &p.rgb[static_cast<std::size_t>(y * p.w + x) * 3];
       if (c[1] < 120 || c[1] < c[0] + 50 || c[1] < c[2] + 50) continue;
       left = std::min(left, x);
