@@ -60,6 +60,11 @@ const bundles = groups.map((g) => {
   };
 });
 
+// The pack's icon, when it has one, linked from the page.
+const iconFile = path.join(args.pack, 'favicon.png');
+const icon = fs.existsSync(iconFile) ? fs.readFileSync(iconFile) : null;
+const iconName = icon ? emit(`casebook-icon.${hashOf(icon)}.png`, icon) : null;
+
 const build = {
   id: hashOf(JSON.stringify({code, bundles})),
   js: code.js,
@@ -70,20 +75,27 @@ const build = {
 };
 
 // The page and the worker, with the build's table and id filled in.
-const fill = (file, marker, value) => {
-  const text = fs.readFileSync(file, 'utf8');
-  if (!text.includes(marker)) {
-    console.error(`package.mjs: ${file} has no ${marker}`);
-    process.exit(1);
+const fill = (file, changes) => {
+  let text = fs.readFileSync(file, 'utf8');
+  for (const [marker, value] of changes) {
+    if (!text.includes(marker)) {
+      console.error(`package.mjs: ${file} has no ${marker}`);
+      process.exit(1);
+    }
+    text = text.replace(marker, value);
   }
-  return Buffer.from(text.replace(marker, value));
+  return Buffer.from(text);
 };
-emit('casebook.html', fill(args.page, '/*casebook-build*/null', JSON.stringify(build)));
-emit('casebook-sw.js', fill(args.worker, '/*casebook-build-id*/""', JSON.stringify(build.id)));
+const iconLink = '<link rel="icon" href="casebook-icon.png">';
+emit('casebook.html', fill(args.page, [
+  ['/*casebook-build*/null', JSON.stringify(build)],
+  [iconLink, iconName ? iconLink.replace('casebook-icon.png', iconName) : ''],
+]));
+emit('casebook-sw.js', fill(args.worker, [['/*casebook-build-id*/""', JSON.stringify(build.id)]]));
 
 // Out with the last build's files, in with this one's, each compressed where that helps.
 fs.mkdirSync(args.out, {recursive: true});
-const ours = /^casebook([.-].*)?\.(html|js|wasm|data)(\.br|\.gz)?$/;
+const ours = /^casebook([.-].*)?\.(html|js|wasm|data|png)(\.br|\.gz)?$/;
 for (const name of fs.readdirSync(args.out)) {
   if (ours.test(name) && !written.has(name.replace(/\.(br|gz)$/, ''))) fs.rmSync(path.join(args.out, name));
 }

@@ -18,6 +18,7 @@ const types = {
   '.json': 'application/json',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
+  '.png': 'image/png',
 };
 
 // Build files carry eight or more hex digits of their content's hash before the extension.

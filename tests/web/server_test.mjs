@@ -81,11 +81,14 @@ const browser = await puppeteer.launch({executablePath: chromiumPath(), headless
 async function pageLoads(after) {
   assert.equal(serverExited, null, `the server exited (${serverExited}) after ${after}`);
   const page = await browser.newPage();
+  const refused = [];
+  page.on('response', (r) => r.status() >= 400 && refused.push(`${r.status()} ${r.url()}`));
   try {
     await page.setViewport({width: 1024, height: 768});
     await page.goto(`${base}/casebook.html?hold`);
     await page.evaluate(() => window.casebook.ready);
     assert.equal((await page.evaluate(() => window.casebook.dump())).scene, 'HelloWorld', `the title after ${after}`);
+    assert.deepEqual(refused, [], `requests the page made were refused after ${after}`);
   } finally {
     await page.close();
   }
@@ -133,6 +136,17 @@ await check('hostile paths are answered 400 or 404 and the server lives on', asy
     assert.equal(serverExited, null, `the server exited after ${JSON.stringify(line)}`);
   }
   await pageLoads('the hostile paths');
+});
+
+await check('the page links its icon, served as a PNG under its hash', async () => {
+  const html = (await request('/casebook.html')).body.toString();
+  const link = /<link rel="icon" href="(casebook-icon\.[0-9a-f]{12}\.png)">/.exec(html);
+  assert.ok(link, 'the page links a hashed icon');
+  const icon = await request(`/${link[1]}`);
+  assert.equal(icon.status, 200);
+  assert.equal(icon.headers['content-type'], 'image/png');
+  assert.match(icon.headers['cache-control'], /immutable/);
+  assert.deepEqual(icon.body.subarray(0, 8), Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]));
 });
 
 await check('GET and HEAD only; HEAD sends the headers of GET and no body', async () => {
