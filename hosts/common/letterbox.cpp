@@ -50,4 +50,19 @@ bool TouchGate::pass(Phase phase, int id, float& x, float& y, const Letterbox& b
   return true;
 }
 
+bool TouchGate::pass(hosts::HostCommand& c, const Letterbox& box) {
+  using Kind = hosts::HostCommand::Kind;
+  switch (c.kind) {
+    case Kind::touch_began:
+      return pass(Phase::began, c.id, c.x, c.y, box);
+    case Kind::touch_moved:
+      return pass(Phase::moved, c.id, c.x, c.y, box);
+    case Kind::touch_ended:
+    case Kind::touch_cancelled:
+      return pass(Phase::ended, c.id, c.x, c.y, box);
+    default:
+      return true;
+  }
+}
+
 }  // namespace hostcommon

@@ -5,6 +5,8 @@
 
 #include <set>
 
+#include "hosts/common/host_command.h"
+
 namespace hostcommon {
 
 // A rectangle in surface pixels, origin top left.
@@ -46,6 +48,8 @@ class TouchGate {
   enum class Phase { began, moved, ended };
   // False when the event goes nowhere; else x and y (surface pixels) become picture pixels.
   bool pass(Phase phase, int id, float& x, float& y, const Letterbox& box);
+  // The same for a host command: its touch carried onto the picture; other commands pass.
+  bool pass(hosts::HostCommand& c, const Letterbox& box);
   // Forgets every touch (the surface went away).
   void clear() { held_.clear(); }
 

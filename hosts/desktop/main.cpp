@@ -1,6 +1,5 @@
 // casebook: the game in a desktop window. The host owns the window, the GL context and the
 // input, and calls the library's entry points the way the Android host does.
-#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <cstdio>
@@ -19,7 +18,7 @@
 #include "engine/host_stand_in.h"
 #include "engine/log.h"
 #include "hosts/common/event_log.h"
-#include "hosts/common/letterbox.h"
+#include "hosts/common/letterbox_bars.h"
 #include "hosts/common/session_recorder.h"
 #include "hosts/common/state_json.h"
 #include "hosts/desktop/gl_window.h"
@@ -29,10 +28,6 @@
 namespace {
 
 using Kind = desktop::HostCommand::Kind;
-using Phase = hostcommon::TouchGate::Phase;
-
-// The bars around the picture where the window is not 4:3.
-constexpr float kBarGrey = 18.0f / 255;
 
 // The first free name of the form PREFIX-N.EXTENSION in the current folder.
 std::filesystem::path free_name(const std::string& prefix, const std::string& extension) {
@@ -85,30 +80,6 @@ struct Host {
     casebook::surface_changed(surface_w(), surface_h());
   }
 
-  // Fills the whole drawable with the bars' colour; the game then draws its picture over it.
-  void clear_bars() const {
-    if (!box.has_bars()) return;
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(kBarGrey, kBarGrey, kBarGrey, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glClearColor(0, 0, 0, 1);  // the renderer's own clear colour
-  }
-
-  // A touch in drawable pixels carried onto the picture: false when it landed on a bar.
-  bool through_letterbox(desktop::HostCommand& c) {
-    switch (c.kind) {
-      case Kind::touch_began:
-        return gate.pass(Phase::began, c.id, c.x, c.y, box);
-      case Kind::touch_moved:
-        return gate.pass(Phase::moved, c.id, c.x, c.y, box);
-      case Kind::touch_ended:
-      case Kind::touch_cancelled:
-        return gate.pass(Phase::ended, c.id, c.x, c.y, box);
-      default:
-        return true;
-    }
-  }
-
   // A fresh GL context: the renderer's objects are gone, the library restores them.
   void recreate_context() {
     std::string error;
@@ -141,7 +112,7 @@ struct Host {
 
   // Sends one command to the game, or does what the host itself is asked.
   void apply(desktop::HostCommand c) {
-    if (!through_letterbox(c)) return;
+    if (!gate.pass(c, box)) return;
     if (recorder.dispatch(c)) return;
     switch (c.kind) {
       case Kind::quit:
@@ -170,7 +141,7 @@ struct Host {
     auto& director = engine::Director::get();
     // A paused game draws no frames: draw the current one for the picture.
     if (!director.animating() && director.running_scene()) {
-      clear_bars();
+      hostcommon::clear_bars(box);
       renderer->draw(*director.running_scene(), engine::Director::shared_view());
     }
     const std::filesystem::path path = free_name("casebook-shot", ".png");
@@ -196,7 +167,7 @@ struct Host {
       if (quit || casebook::has_ended()) break;
       if (input.paused() && !screenshot) continue;
       const double at = static_cast<double>(SDL_GetPerformanceCounter()) / ticks_per_second;
-      clear_bars();
+      hostcommon::clear_bars(box);
       casebook::frame_with_delta(recorder.frame(last < 0 ? 0 : at - last));
       last = at;
       if (screenshot) write_screenshot();

@@ -24,7 +24,7 @@
 #include "engine/log.h"
 #include "hosts/common/event_log.h"
 #include "hosts/common/frame_loop.h"
-#include "hosts/common/letterbox.h"
+#include "hosts/common/letterbox_bars.h"
 #include "hosts/common/session_recorder.h"
 #include "hosts/common/state_json.h"
 #include "hosts/web/input_map.h"
@@ -82,10 +82,6 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 using Kind = web::HostCommand::Kind;
-using GatePhase = hostcommon::TouchGate::Phase;
-
-// The bars around the picture where the page is not 4:3.
-constexpr float kBarGrey = 18.0f / 255;
 
 struct Host {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
@@ -137,30 +133,6 @@ struct Host {
     apply(c);
   }
 
-  // Fills the whole canvas with the bars' colour; the game then draws its picture over it.
-  void clear_bars() const {
-    if (!box.has_bars()) return;
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(kBarGrey, kBarGrey, kBarGrey, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glClearColor(0, 0, 0, 1);  // the renderer's own clear colour
-  }
-
-  // A touch on the canvas carried onto the picture: false when it landed on a bar.
-  bool through_letterbox(web::HostCommand& c) {
-    switch (c.kind) {
-      case Kind::touch_began:
-        return gate.pass(GatePhase::began, c.id, c.x, c.y, box);
-      case Kind::touch_moved:
-        return gate.pass(GatePhase::moved, c.id, c.x, c.y, box);
-      case Kind::touch_ended:
-      case Kind::touch_cancelled:
-        return gate.pass(GatePhase::ended, c.id, c.x, c.y, box);
-      default:
-        return true;
-    }
-  }
-
   // Inputs held back until the files of the screens they can lead to are here, in order.
   std::deque<web::HostCommand> queued;
 
@@ -180,7 +152,7 @@ struct Host {
   // Sends one command to the game (recorded as it reaches it), or saves the recording as a
   // download.
   void apply(web::HostCommand c) {
-    if (c.kind == Kind::none || !through_letterbox(c)) return;
+    if (c.kind == Kind::none || !gate.pass(c, box)) return;
     if (c.kind == Kind::save_recording) {
       page_download("casebook-recording.txt", recorder.script().c_str());
       return;
@@ -208,7 +180,7 @@ struct Host {
   // One frame of the game, timed.
   void run_frame(double seconds) {
     const double start = emscripten_get_now();
-    clear_bars();
+    hostcommon::clear_bars(box);
     casebook::frame_with_delta(seconds);
     const double spent = emscripten_get_now() - start;
     frame_ms_total += spent;
@@ -220,7 +192,7 @@ struct Host {
   void redraw() {
     auto& director = engine::Director::get();
     if (renderer && director.running_scene()) {
-      clear_bars();
+      hostcommon::clear_bars(box);
       renderer->draw(*director.running_scene(), engine::Director::shared_view());
     }
   }

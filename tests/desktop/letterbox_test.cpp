@@ -94,5 +94,23 @@ TEST(TouchGate, CarriesTouchesOnThePictureAndDropsThoseLandingOnBars) {
   EXPECT_FALSE(gate.pass(Phase::ended, 5, x, y, box)) << "cleared touches are forgotten";
 }
 
+TEST(TouchGate, HostCommandsPassAsTheirTouchesAndOthersAlways) {
+  Letterbox box;
+  box.fit(1280, 720);
+  using Kind = hosts::HostCommand::Kind;
+  TouchGate gate;
+  hosts::HostCommand down{Kind::touch_began, 4, 640, 360};
+  ASSERT_TRUE(gate.pass(down, box));
+  EXPECT_FLOAT_EQ(down.x, 480);
+  hosts::HostCommand cancel{Kind::touch_cancelled, 4, 1200, 360};
+  ASSERT_TRUE(gate.pass(cancel, box)) << "a cancel ends the touch as an end does";
+  EXPECT_FLOAT_EQ(cancel.x, 960);
+  hosts::HostCommand on_bar{Kind::touch_began, 6, 100, 360};
+  EXPECT_FALSE(gate.pass(on_bar, box));
+  hosts::HostCommand back{Kind::back, 0, 100, 360};
+  EXPECT_TRUE(gate.pass(back, box));
+  EXPECT_FLOAT_EQ(back.x, 100) << "a command that is not a touch is left as it is";
+}
+
 }  // namespace
 }  // namespace hostcommon

@@ -3,6 +3,7 @@
 // in a window that is not 4:3 the picture keeps its shape between bars that take no touches.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -109,7 +110,8 @@ TEST(DesktopGame, PlaysUnderXvfbFromTitleToCaseSelectAndBackInWindowsOfEveryShap
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path dir = fs::path(::testing::TempDir()) / "casebook-desktop-play";
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("casebook-desktop-play-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     // What the title looks like after 2 s, drawn by the sim with the same renderer on a

@@ -3,6 +3,7 @@
 // replays to the state written beside it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -36,7 +37,8 @@ json replay(const fs::path& script, const fs::path& dir) {
 TEST(DesktopRecording, ReplaysInTheSimToTheDumpTheGameWrote) {
   if (run("command -v xvfb-run > /dev/null && command -v xdotool > /dev/null") != 0)
     GTEST_SKIP() << "needs xvfb-run and xdotool to play the game in a window";
-  const fs::path dir = fs::path(::testing::TempDir()) / "casebook-desktop-record";
+  const fs::path dir =
+      fs::path(::testing::TempDir()) / ("casebook-desktop-record-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const int status = run("xvfb-run -a -s '-screen 0 1024x768x24' '" CASEBOOK_RECORD_SCRIPT
