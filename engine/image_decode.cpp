@@ -92,26 +92,47 @@ stbi_uc* decode_rgba(const std::uint8_t* data, std::size_t size, int& width, int
     fail(error, "a PNG file too large");
     return nullptr;
   }
-  // Every chunk must lie within the bytes. Empty image data chunks are legal but make the
-  // decoder copy zero bytes to a null buffer: a copy without them is decoded instead.
+  // Every chunk must lie within the bytes. Two kinds of chunk make the decoder read memory it
+  // never wrote, so a copy with them mended is decoded instead: an empty image data chunk
+  // (legal, but copied from a null buffer), and a palette of fewer than 256 colours, whose
+  // missing entries an index past its end would read (they are given as opaque black).
+  const bool indexed = size > 25 && data[25] == 3;
   std::vector<std::uint8_t> copy;
-  bool empty_data = false;
-  for (int pass = 0; pass < (empty_data ? 2 : 1); ++pass) {
+  bool mend = false;
+  for (int pass = 0; pass < (mend ? 2 : 1); ++pass) {
     if (pass == 1) copy.assign(data, data + 8);
+    std::size_t palette_entries = 0;
     for (std::size_t pos = 8; pos < size;) {
       if (size - pos < 12 || read_be32(data + pos) > size - pos - 12) {
         fail(error, "a PNG that does not decode (a chunk runs past the end of the file)");
         return nullptr;
       }
       const std::size_t length = read_be32(data + pos);
-      const bool skip = length == 0 && std::memcmp(data + pos + 4, "IDAT", 4) == 0;
-      empty_data = empty_data || skip;
-      if (pass == 1 && !skip) copy.insert(copy.end(), data + pos, data + pos + 12 + length);
-      if (std::memcmp(data + pos + 4, "IEND", 4) == 0) break;
+      const std::uint8_t* type = data + pos + 4;
+      const bool empty_data = length == 0 && std::memcmp(type, "IDAT", 4) == 0;
+      const bool short_palette =
+          indexed && std::memcmp(type, "PLTE", 4) == 0 && length % 3 == 0 && length < 768;
+      if (indexed && std::memcmp(type, "PLTE", 4) == 0) palette_entries = length / 3;
+      if (indexed && std::memcmp(type, "tRNS", 4) == 0 && palette_entries > 0 &&
+          length > palette_entries) {
+        fail(error, "a PNG that does not decode (bad tRNS len)");
+        return nullptr;
+      }
+      mend = mend || empty_data || short_palette;
+      if (pass == 1 && short_palette) {
+        const std::uint8_t full[4] = {0, 0, 3, 0};  // 768 bytes, big-endian
+        copy.insert(copy.end(), full, full + 4);
+        copy.insert(copy.end(), type, type + 4 + length);
+        copy.insert(copy.end(), 768 - length, 0);
+        copy.insert(copy.end(), data + pos + 8 + length, data + pos + 12 + length);  // its CRC
+      } else if (pass == 1 && !empty_data) {
+        copy.insert(copy.end(), data + pos, data + pos + 12 + length);
+      }
+      if (std::memcmp(type, "IEND", 4) == 0) break;
       pos += 12 + length;
     }
   }
-  if (empty_data) {
+  if (mend) {
     data = copy.data();
     size = copy.size();
   }

@@ -251,6 +251,38 @@ TEST(PngChunks, AnEmptyImageDataChunkIsPassedOver) {
                                   only_empty.size(), w, h, &pixels, &error));
 }
 
+// Found by png-fuzz: an index past the end of a short palette read the decoder's unwritten
+// palette entries (stack bytes), so one file decoded to different pixels. Such pixels are
+// opaque black; a transparency chunk longer than the palette is refused.
+TEST(PngChunks, AnIndexPastTheEndOfThePaletteIsOpaqueBlack) {
+  fixtures::PngPicture p;
+  p.width = 4;
+  p.height = 2;
+  p.colour_type = 3;
+  p.palette = {255, 0, 0, 0, 255, 0};  // two entries
+  p.trns = {128};                      // the first half transparent
+  p.sample = [](int x, int, int) { return unsigned(x == 0 ? 0 : x == 1 ? 1 : 200); };
+  const std::string png = fixtures::write_png_bytes(p);
+  int w = 0, h = 0;
+  Bytes pixels;
+  std::string error;
+  ASSERT_TRUE(engine::decode_png(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(), w,
+                                 h, &pixels, &error))
+      << error;
+  ASSERT_EQ(pixels.size(), 4u * 2 * 4);
+  for (int y = 0; y < 2; ++y) {
+    const std::uint8_t* row = pixels.data() + y * 16;
+    EXPECT_EQ(Bytes(row, row + 4), (Bytes{255, 0, 0, 128}));
+    EXPECT_EQ(Bytes(row + 4, row + 8), (Bytes{0, 255, 0, 255}));
+    EXPECT_EQ(Bytes(row + 8, row + 16), (Bytes{0, 0, 0, 255, 0, 0, 0, 255})) << "past the end";
+  }
+  p.trns = {1, 2, 3};
+  const std::string long_trns = fixtures::write_png_bytes(p);
+  EXPECT_FALSE(engine::decode_png(reinterpret_cast<const std::uint8_t*>(long_trns.data()),
+                                  long_trns.size(), w, h, &pixels, &error));
+  EXPECT_NE(error.find("tRNS"), std::string::npos) << error;
+}
+
 TEST(PngRefusal, TheLargestSidesDecodeAndTheHeaderGivesTheSizeAlone) {
   for (auto [w, h] : {std::pair{4096, 1}, std::pair{1, 4096}}) {
     const Bytes png = bytes_of(fixtures::write_png_bytes(plain(w, h)));
