@@ -17,6 +17,7 @@ import puppeteer from 'puppeteer-core';
 import {serve} from '../../hosts/web/serve.mjs';
 import {comparePngs} from './against_sim.mjs';
 import {chromiumArgs, chromiumPath} from './browser.mjs';
+import {design, full} from './against_sim.mjs';
 import {itemSpot, node} from './dump.mjs';
 
 const [pageDir, simPath] = process.argv.slice(2);
@@ -24,8 +25,6 @@ if (!pageDir || !simPath) {
   console.error('usage: node record_test.mjs PAGE_DIR SIM');
   process.exit(2);
 }
-const design = {width: 1024, height: 768};
-const full = {width: design.width, height: design.height, deviceScaleFactor: 1, hasTouch: true};
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'casebook-record-'));
 
 const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: 'new', args: chromiumArgs()});
