@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "assets/jigsaw_cut.h"
 #include "assets/pack_labelled.h"
@@ -35,6 +36,11 @@ void card(Image& img, Colour fill, Colour frame, int radius = 18) {
   fill_round_rect(img, 5, 5, img.width - 5, img.height - 5, radius - 4, fill);
   fill_gradient(img, 8, 8, img.width - 8, img.height / 3, Colour{255, 255, 255, 50},
                 Colour{255, 255, 255, 0});
+}
+
+// A large picture in at most 256 colours of its own, one byte a pixel in its file.
+Image in_own_palette(const Image& img) {
+  return Palette::of({&img}).apply(img);
 }
 
 // The number in a per-case file name ("level-12-..." gives 12), or 0.
@@ -208,7 +214,7 @@ Image case_card(Painters& p, int n, int w, int h) {
   fill_round_rect(img, 5, 41, w - 5, h - 5, 14, manila);
   words(p, img, "CASE " + std::to_string(n), 34, 2, 210, 40, kInk, 30, false);
   // the room, as a photo clipped to the folder
-  const Image room = resized(room_picture(n, p), 320, 240);
+  const Image room = resized(room_file(n, p).picture, 320, 240);
   const int px = (w - 320) / 2, py = 70;
   fill_rect(img, px - 8, py - 8, px + 328, py + 248 + 8, kWhite);
   fill_rect(img, px + 322, py, px + 336, py + 256, Colour{0, 0, 0, 50});
@@ -228,11 +234,18 @@ Image lock(Painters& p, int w, int h) {
 
 // ---- the search phase ----
 
-// A hidden object or the key evidence, as its room hides it.
+// A hidden object or the key evidence, as its room hides it; the cover in the room's colours.
 Image item(Painters& p, const Entry& e) {
   const CaseContent& c = case_content(e.case_number);
   const auto at = std::find(c.clues.begin(), c.clues.end(), e.file);
-  return target(e.case_number, int(at - c.clues.begin()), p).picture;
+  Target t = target(e.case_number, int(at - c.clues.begin()), p);
+  const Palette& room = room_file(e.case_number, p).palette;
+  for (int y = 0; y < t.picture.height; ++y) {
+    for (int x = 0; x < t.picture.width; ++x) {
+      if (t.cover.at(x, y).a == 255) t.picture.set(x, y, room.nearest(t.picture.at(x, y)));
+    }
+  }
+  return t.picture;
 }
 
 // A bar icon of its own file: the thing alone, as the room's own item files are; the bar
@@ -819,19 +832,20 @@ Image drawn_picture(const Entry& e, Painters& p) {
   const int w = int(e.size.width), h = int(e.size.height);
   switch (e.role) {
     case Role::screen_background:
-      return e.file == "level-screen-bg.png" ? select_background(p) : title_background(p, e.file);
+      return in_own_palette(e.file == "level-screen-bg.png" ? select_background(p)
+                                                            : title_background(p, e.file));
     case Role::title_figure:
       return title_figure(p, w, h);
     case Role::play_button:
       return play_button(p, w, h);
     case Role::case_card:
-      return case_card(p, case_of(e.file), w, h);
+      return in_own_palette(case_card(p, case_of(e.file), w, h));
     case Role::lock_icon:
       return lock(p, w, h);
     case Role::nav_button:
       return nav_button(p, e.file, w, h);
     case Role::room:
-      return room_picture(e.case_number, p);
+      return room_file(e.case_number, p).picture;
     case Role::item:
       return item(p, e);
     case Role::bar:
@@ -843,19 +857,30 @@ Image drawn_picture(const Entry& e, Painters& p) {
     case Role::hint_button:
       return hint_button(p, w, h);
     case Role::backdrop:
-      return lineup(p);
+      return in_own_palette(lineup(p));
     case Role::evidence_panel:
-      return evidence_panel(p, e, w, h);
+      return in_own_palette(evidence_panel(p, e, w, h));
     case Role::suspect_card: {
+      // Both cards in one palette, so that what they share stays the same pixels.
+      // The other card only lends its colours, so what it draws is not noted as this one's.
       const CaseArt& art = case_art(e.case_number);
-      if (e.file == case_content(e.case_number).criminal_card)
-        return suspect_card(p, art.criminal, art.story.detail, art.story.culprit_line, w, h);
-      return suspect_card(p, art.suspect, art.story.alibi, art.story.alibi_line, w, h);
+      const bool guilty = e.file == case_content(e.case_number).criminal_card;
+      auto draw = [&](bool culprit) {
+        return culprit
+                   ? suspect_card(p, art.criminal, art.story.detail, art.story.culprit_line, w, h)
+                   : suspect_card(p, art.suspect, art.story.alibi, art.story.alibi_line, w, h);
+      };
+      const Image card = draw(guilty);
+      const auto texts = std::exchange(p.text.log, nullptr);
+      const auto emoji = std::exchange(p.emoji.log, nullptr);
+      const Image other = draw(!guilty);
+      p.text.log = texts, p.emoji.log = emoji;
+      return Palette::of({&card, &other}).apply(card);
     }
     case Role::match_panel:
-      return match_panel(p, e, w, h);
+      return in_own_palette(match_panel(p, e, w, h));
     case Role::scan_panel:
-      return scan_panel(p, e, w, h);
+      return in_own_palette(scan_panel(p, e, w, h));
     case Role::magnifier:
       return magnifier(w, h);
     case Role::stamp:
@@ -877,7 +902,7 @@ Image drawn_picture(const Entry& e, Painters& p) {
     case Role::photo: {
       const auto& photos = case_content(9).photo->photos;
       const int k = int(std::find(photos.begin(), photos.end(), e.file) - photos.begin());
-      return photo(p, std::min(k, 4), w, h);
+      return in_own_palette(photo(p, std::min(k, 4), w, h));
     }
     case Role::title_banner:
       return title_banner(p, e.file, w, h);

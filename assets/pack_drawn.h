@@ -10,6 +10,7 @@
 #include "assets/image.h"
 #include "assets/manifest.h"
 #include "assets/pack_common.h"
+#include "assets/palette.h"
 #include "engine/geometry.h"
 
 namespace casebook::assets {
@@ -51,6 +52,14 @@ const char* look_alike(const std::string& emoji);
 
 // Case `number`'s room, 1024 x 768, with or without its decoys.
 Image room_picture(int number, Painters& painters, bool with_decoys = true);
+
+// Case `number`'s room as its file holds it: in a palette of its own, which its items' covers
+// take too, so that room and items still agree pixel for pixel. Worked out once per case.
+struct RoomFile {
+  Palette palette;
+  Image picture;
+};
+const RoomFile& room_file(int number, Painters& painters);
 
 // A thing as the rooms show it, centred in a `side` x `side` square: the emoji and its shadow.
 void draw_thing(Image& img, EmojiPainter& emoji, const std::string& what, float cx, float cy,

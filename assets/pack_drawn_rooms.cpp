@@ -1,6 +1,7 @@
 // The drawn pack style's rooms: a back wall and a floor in perspective, furniture shapes, light and
 // shade, and a few dozen decoy things kept clear of the case's items.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -833,6 +834,18 @@ Image room_picture(int number, Painters& painters, bool with_decoys) {
     }
   }
   return img;
+}
+
+const RoomFile& room_file(int number, Painters& painters) {
+  static std::array<std::once_flag, kCaseCount + 1> once;
+  static std::array<RoomFile, kCaseCount + 1> files;
+  std::call_once(once.at(std::size_t(number)), [&] {
+    RoomFile& f = files[std::size_t(number)];
+    const Image raw = room_picture(number, painters);
+    f.palette = Palette::of({&raw});
+    f.picture = f.palette.apply(raw);
+  });
+  return files[std::size_t(number)];
 }
 
 }  // namespace casebook::assets

@@ -140,6 +140,31 @@ TEST_F(Hidden, EachRoomHidesTwoSmallTwoCoveredAndThreeNearALookAlike) {
   }
 }
 
+// The files as the game shows them: the room's file and each item's file agree wherever a
+// piece of the room covers the item, though both are held in fewer colours than drawn.
+TEST_F(Hidden, TheRoomFileAndItsItemFilesShowTheSameCover) {
+  for (int n = 1; n <= kCaseCount; ++n) {
+    const Image room = testing::read_picture(testing::generated_pack() / case_content(n).bg);
+    ASSERT_EQ(room.width, 1024);
+    long covered = 0;
+    for (int k = 0; k < 5; ++k) {
+      const Image item = testing::read_picture(testing::generated_pack() / target_file(n, k));
+      const Image cover = target(n, k, painters).cover;
+      const auto [bx, by] = corner(n, k);
+      long differ = 0;
+      for (int y = 0; y < item.height; ++y) {
+        for (int x = 0; x < item.width; ++x) {
+          if (cover.at(x, y).a != 255) continue;
+          ++covered;
+          differ += !(room.at(bx + x, by + y) == item.at(x, y));
+        }
+      }
+      EXPECT_EQ(differ, 0) << target_file(n, k);
+    }
+    EXPECT_GT(covered, 0) << "case " << n;
+  }
+}
+
 TEST_F(Hidden, NoTargetTakesTheColourOfTheRoomBehindIt) {
   for (int n = 1; n <= kCaseCount; ++n) {
     const Image room = room_picture(n, painters);

@@ -1,0 +1,33 @@
+// A palette of at most 256 colours for a picture, or for pictures that must agree pixel for
+// pixel, so that their PNGs take one byte a pixel instead of three or four.
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "assets/image.h"
+
+namespace casebook::assets {
+
+class Palette {
+ public:
+  // The colours that best hold the pixels of `pictures` together: boxes of the colour space cut
+  // where they err most (median cut), then a few rounds of moving each colour to the mean of
+  // the pixels it holds (k-means). Pictures with no more distinct colours than that keep them
+  // all, exactly. The same pictures give the same palette.
+  static Palette of(const std::vector<const Image*>& pictures, int most = 256);
+
+  // The palette's colour nearest to `c` in red, green, blue and alpha; every fully clear
+  // pixel is one clear colour.
+  Colour nearest(Colour c) const;
+  // `img` with every pixel replaced by its nearest colour. Equal pixels stay equal, in this
+  // picture and in any other the palette is applied to.
+  Image apply(const Image& img) const;
+
+  const std::vector<Colour>& colours() const { return colours_; }
+
+ private:
+  std::vector<Colour> colours_;
+};
+
+}  // namespace casebook::assets

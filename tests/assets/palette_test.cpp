@@ -1,0 +1,125 @@
+// Palettes for the pack's large pictures: at most 256 colours, exact when a picture has no more,
+// close to every pixel otherwise, and the same colour for the same pixel in every picture.
+#include "assets/palette.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+
+namespace casebook::assets {
+namespace {
+
+template <typename Paint>
+Image painted(int w, int h, Paint paint) {
+  Image img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.set(x, y, paint(x, y));
+  return img;
+}
+
+std::set<std::uint32_t> distinct(const Image& img) {
+  std::set<std::uint32_t> out;
+  for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
+    out.insert(std::uint32_t(img.rgba[i]) << 24 | std::uint32_t(img.rgba[i + 1]) << 16 |
+               std::uint32_t(img.rgba[i + 2]) << 8 | img.rgba[i + 3]);
+  }
+  return out;
+}
+
+// The largest difference of any channel between the two pictures' pixels.
+int worst_error(const Image& a, const Image& b) {
+  int worst = 0;
+  for (std::size_t i = 0; i < a.rgba.size(); ++i)
+    worst = std::max(worst, std::abs(int(a.rgba[i]) - int(b.rgba[i])));
+  return worst;
+}
+
+TEST(Palette, KeepsAPictureOfFewColoursExactly) {
+  const Image img = painted(50, 40, [](int x, int y) {
+    return Colour{std::uint8_t(x % 16 * 16), std::uint8_t(y % 16 * 16), 7, 255};
+  });
+  ASSERT_EQ(distinct(img).size(), 256u);
+  const Palette palette = Palette::of({&img});
+  EXPECT_EQ(palette.colours().size(), 256u);
+  EXPECT_EQ(palette.apply(img).rgba, img.rgba);
+}
+
+TEST(Palette, HoldsManyColoursInAtMostItsSizeAndCloseToEachPixel) {
+  struct Case {
+    const char* name;
+    Image img;
+    int most;
+    int worst;  // largest error of a channel it may make
+  };
+  const Case cases[] = {
+      // 65536 colours evenly spread: boxes of 16 x 16, so no channel is more than 8 off.
+      {"red-green square",
+       painted(256, 256,
+               [](int x, int y) {
+                 return Colour{std::uint8_t(x), std::uint8_t(y), 90, 255};
+               }),
+       256, 8},
+      // A sky of smooth ramps behind a few flat shapes: the flat shapes keep their colours.
+      {"ramps and shapes",
+       painted(400, 300,
+               [](int x, int y) {
+                 if (x > 100 && x < 150 && y > 100 && y < 150) return Colour{200, 30, 30, 255};
+                 return Colour{std::uint8_t(40 + y / 3), std::uint8_t(60 + x / 4), 200, 255};
+               }),
+       64, 10},
+      // See-through edges: alpha is a channel like the others (none fully clear).
+      {"alpha ramp",
+       painted(256, 8,
+               [](int x, int) {
+                 return Colour{250, 250, 250, std::uint8_t(x | 1)};
+               }),
+       16, 8},
+  };
+  for (const Case& c : cases) {
+    const Palette palette = Palette::of({&c.img}, c.most);
+    EXPECT_LE(int(palette.colours().size()), c.most) << c.name;
+    const Image out = palette.apply(c.img);
+    EXPECT_LE(int(distinct(out).size()), c.most) << c.name;
+    EXPECT_LE(worst_error(out, c.img), c.worst) << c.name;
+    // The same pictures give the same palette.
+    EXPECT_EQ(Palette::of({&c.img}, c.most).apply(c.img).rgba, out.rgba) << c.name;
+  }
+}
+
+TEST(Palette, ShownOverTwoPicturesKeepsWhatTheyShareAlike) {
+  // Two pictures with the same top half and different bottoms, each with more than 256 colours.
+  auto card = [](int seed) {
+    return painted(200, 200, [seed](int x, int y) {
+      if (y < 100) return Colour{std::uint8_t(x), std::uint8_t(y * 2), 40, 255};
+      return Colour{std::uint8_t(seed * 90), std::uint8_t(x ^ y), std::uint8_t(y), 255};
+    });
+  };
+  const Image a = card(1), b = card(2);
+  const Palette both = Palette::of({&a, &b});
+  const Image qa = both.apply(a), qb = both.apply(b);
+  EXPECT_TRUE(std::equal(qa.rgba.begin(), qa.rgba.begin() + 200 * 100 * 4, qb.rgba.begin()));
+  EXPECT_NE(qa.rgba, qb.rgba);
+  // A pixel alone maps as it does inside a picture.
+  EXPECT_EQ(both.nearest(a.at(17, 150)), qa.at(17, 150));
+  EXPECT_EQ(both.nearest(b.at(199, 3)), qb.at(199, 3));
+}
+
+TEST(Palette, MakesEveryClearPixelOneClearColour) {
+  const Image img = painted(300, 300, [](int x, int y) {
+    if ((x + y) % 2) return Colour{std::uint8_t(x), std::uint8_t(y), 1, 0};
+    return Colour{std::uint8_t(y), std::uint8_t(x), 200, 255};
+  });
+  const Image out = Palette::of({&img}).apply(img);
+  for (int y = 0; y < 300; ++y) {
+    for (int x = 0; x < 300; ++x) {
+      if ((x + y) % 2 == 0) continue;
+      ASSERT_EQ(out.at(x, y), (Colour{0, 0, 0, 0})) << x << ", " << y;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace casebook::assets
