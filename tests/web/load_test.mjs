@@ -104,7 +104,7 @@ async function playsAsTheSim(page, steps, label) {
   return web;
 }
 
-await check('at 10 Mbit/s + 40 ms the title comes within 0.5 MB, and the way to case 1 plays as the sim', async (newPage) => {
+await check('at 10 Mbit/s + 40 ms the title comes within 0.5 MB, the way to case 1 plays as the sim, the whole game within 6 MB', async (newPage) => {
   const page = await newPage();
   const wire = await throttle(page);
   await page.goto(`${base}?hold`);
@@ -116,6 +116,10 @@ await check('at 10 Mbit/s + 40 ms the title comes within 0.5 MB, and the way to 
   assert.equal((await page.evaluate(() => window.casebook.files())).title, 'here');
   const web = await playsAsTheSim(page, wayIn, 'throttled');
   assert.equal(web[2].scene, 'level_1');
+  // The rest follows in the background: every file of all twenty cases within 6 MB.
+  await page.evaluate(() => window.casebook.loaded);
+  console.log(`  ${(wire.bytes / 1e6).toFixed(3)} MB on the wire for the whole game`);
+  assert.ok(wire.bytes <= 6e6, `${wire.bytes} bytes for the whole game`);
 });
 
 await check('a tap on a case whose files are held back waits with the indicator, then plays as the sim', async (newPage, lines) => {

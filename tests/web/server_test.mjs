@@ -173,16 +173,20 @@ await check('a compressed body only to a client that asked for it, with the righ
     const ext = path.extname(f.name);
     const type = {'.html': /^text\/html/, '.js': /^text\/javascript/, '.wasm': /^application\/wasm$/,
       '.data': /^application\/octet-stream$/, '.json': /^application\/json$/}[ext];
+    // What each request accepts, best first: the server sends the first form the file has.
+    const forms = {br: fs.existsSync(path.join(pageDir, f.name + '.br')),
+      gzip: fs.existsSync(path.join(pageDir, f.name + '.gz'))};
     const asked = [
-      [undefined, null],
-      ['identity', null],
-      ['gzip;q=0, br;q=0', null],
-      ['gzip', 'gzip'],
-      ['br', 'br'],
-      ['gzip, deflate, br', 'br'],
-      ['br;q=0, gzip', 'gzip'],
+      [undefined, []],
+      ['identity', []],
+      ['gzip;q=0, br;q=0', []],
+      ['gzip', ['gzip']],
+      ['br', ['br']],
+      ['gzip, deflate, br', ['br', 'gzip']],
+      ['br;q=0, gzip', ['gzip']],
     ];
-    for (const [accept, want] of asked) {
+    for (const [accept, accepted] of asked) {
+      const want = accepted.find((e) => forms[e]) || null;
       const r = await request(`/${f.name}`, {headers: accept === undefined ? {} : {'Accept-Encoding': accept}});
       const label = `${f.name} with Accept-Encoding ${accept}`;
       assert.equal(r.status, 200, label);
@@ -191,12 +195,10 @@ await check('a compressed body only to a client that asked for it, with the righ
       assert.ok(r.headers.etag, label);
       assert.match(r.headers.vary || '', /Accept-Encoding/i, label);
       const encoding = r.headers['content-encoding'] || null;
-      if (!want) assert.equal(encoding, null, label);
-      else assert.ok(encoding === null || encoding === want, `${label}: sent ${encoding}`);
+      assert.equal(encoding, want, `${label}: sent ${encoding}`);
       const body = encoding === 'br' ? zlib.brotliDecompressSync(r.body)
         : encoding === 'gzip' ? zlib.gunzipSync(r.body) : r.body;
       assert.ok(body.equals(bytes), `${label}: the body is not the file`);
-      if (compressed.includes(f) && want) assert.equal(encoding, want, `${label}: not compressed`);
     }
     const first = await request(`/${f.name}`, {headers: {'Accept-Encoding': 'br'}});
     const again = await request(`/${f.name}`, {headers: {'Accept-Encoding': 'br', 'If-None-Match': first.headers.etag}});
