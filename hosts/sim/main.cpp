@@ -129,6 +129,8 @@ bool run(const sim::Command& c, int number, hosts::EventLog& events) {
   } else if (c.name == "frame") {
     casebook::frame_with_delta(n[0]);
   } else if (c.name == "resize") {
+    std::string ignored;
+    sim::resize_shots(static_cast<int>(n[0]), static_cast<int>(n[1]), ignored);
     casebook::surface_changed(static_cast<int>(n[0]), static_cast<int>(n[1]));
   } else if (c.name == "wait") {
     hosts::run_fixed_steps(n[0]);

@@ -9,6 +9,10 @@ namespace sim {
 // false when no renderer can be made.
 bool prepare_shots(int width, int height, std::string& error);
 
+// The surface changes to width x height pixels and keeps its context (and the renderer's GL
+// objects); false when the new size cannot be had.
+bool resize_shots(int width, int height, std::string& error);
+
 // Writes the current frame as PNG; false with a message when that cannot be done.
 bool write_shot(const std::string& path, std::string& error);
 

@@ -1,7 +1,7 @@
 // Screenshots for the sim, drawn by the GL ES 2 renderer into an offscreen EGL surface.
 // The context is made on the first `shot`, so scripts without one never touch GL; from then
 // on every new surface gets a new context, and the director's recovery steps rebuild the
-// renderer's GL objects in it, as on a device.
+// renderer's GL objects in it, as on a device; a resize keeps the context at the new size.
 #include <memory>
 
 #include "engine/backends/gles2/frame_capture.h"
@@ -85,6 +85,13 @@ bool prepare_shots(int width, int height, std::string& error) {
   s.renderer.reset();
   s.failure = error;
   return false;
+}
+
+bool resize_shots(int width, int height, std::string& error) {
+  Shots& s = shots();
+  s.width = width;
+  s.height = height;
+  return !s.context || s.context->resize(width, height, error);
 }
 
 bool write_shot(const std::string& path, std::string& error) {

@@ -57,9 +57,12 @@ TEST_F(SimShotTest, ShotsHaveTheSurfaceSizeAndLeaveTheRunUnchanged) {
   std::string error;
   if (!engine::OffscreenContext::create(8, 8, error))
     GTEST_SKIP() << "no offscreen GL ES 2 context can be made here: " << error;
-  const SimRun plain = sim("wait 0.5\ndump\nsurface 200 100\nwait 0.5\ndump\n");
+  // A new surface, then a resize that keeps the context: each shot has the size of its time.
+  const SimRun plain =
+      sim("wait 0.5\ndump\nsurface 200 100\nwait 0.5\ndump\nresize 160 200\nwait 0.1\ndump\n");
   const SimRun shots =
-      sim("wait 0.5\nshot first.png\ndump\nsurface 200 100\nwait 0.5\ndump\nshot second.png\n");
+      sim("wait 0.5\nshot first.png\ndump\nsurface 200 100\nwait 0.5\ndump\nshot second.png\n"
+          "resize 160 200\nwait 0.1\ndump\nshot third.png\n");
   ASSERT_EQ(plain.status, 0) << plain.err;
   ASSERT_EQ(shots.status, 0) << shots.err;
   EXPECT_EQ(plain.out, shots.out);
@@ -67,7 +70,7 @@ TEST_F(SimShotTest, ShotsHaveTheSurfaceSizeAndLeaveTheRunUnchanged) {
   struct Expected {
     const char* file;
     int w, h;
-  } expected[] = {{"first.png", 320, 240}, {"second.png", 200, 100}};
+  } expected[] = {{"first.png", 320, 240}, {"second.png", 200, 100}, {"third.png", 160, 200}};
   for (const Expected& e : expected) {
     int w = 0, h = 0;
     std::vector<std::uint8_t> rgba;

@@ -81,6 +81,7 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
   std::unique_ptr<OffscreenContext> c(new OffscreenContext());
   c->display_ = display;
   c->context_ = context;
+  c->config_ = config;
   c->width_ = width;
   c->height_ = height;
 
@@ -113,6 +114,42 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
     }
   }
   return c;
+}
+
+bool OffscreenContext::resize(int width, int height, std::string& error) {
+  if (width < 1 || height < 1) {
+    error = "offscreen surface needs a positive size";
+    return false;
+  }
+  if (surface_) {
+    const EGLint attributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    EGLSurface surface =
+        eglCreatePbufferSurface(display_, static_cast<EGLConfig>(config_), attributes);
+    if (surface == EGL_NO_SURFACE) {
+      error = "eglCreatePbufferSurface failed";
+      return false;
+    }
+    EGLSurface old = static_cast<EGLSurface>(surface_);
+    surface_ = surface;
+    if (!make_current()) {
+      surface_ = old;
+      eglDestroySurface(display_, surface);
+      error = "eglMakeCurrent failed";
+      return false;
+    }
+    eglDestroySurface(display_, old);
+  } else {
+    if (!make_current()) {
+      error = "eglMakeCurrent failed";
+      return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, colour_texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  width_ = width;
+  height_ = height;
+  return true;
 }
 
 bool OffscreenContext::make_current() {

@@ -17,6 +17,10 @@ class OffscreenContext {
 
   // Makes this context current on the calling thread.
   bool make_current();
+  // Gives the context a surface of width x height pixels, keeping the context and every GL
+  // object in it, as a window that changes size does; false with a reason in error (the old
+  // surface then stays).
+  bool resize(int width, int height, std::string& error);
   int width() const { return width_; }
   int height() const { return height_; }
 
@@ -25,6 +29,7 @@ class OffscreenContext {
 
   void* display_ = nullptr;
   void* context_ = nullptr;
+  void* config_ = nullptr;
   void* surface_ = nullptr;  // null when drawing into the framebuffer object
   unsigned framebuffer_ = 0, colour_texture_ = 0;
   int width_ = 0, height_ = 0;
