@@ -1,5 +1,6 @@
 // Fuzzes the sim's script parser line by line: a line is refused with a reason, or gives a
-// command whose numbers are finite and within their ranges; a refused line prints short.
+// command whose numbers are finite and within their ranges (touch ids whole, each once); a
+// refused line prints short.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -23,14 +24,30 @@ void check(const std::string& line) {
   for (double v : c->numbers)
     if (!std::isfinite(v)) __builtin_trap();
   const auto& n = c->numbers;
-  if (c->name == "wait" && !(n.size() == 1 && n[0] >= 0 && n[0] <= sim::kMaxWait)) __builtin_trap();
+  if ((c->name == "wait" || c->name == "frame") &&
+      !(n.size() == 1 && n[0] >= 0 && n[0] <= sim::kMaxWait))
+    __builtin_trap();
   if ((c->name == "tap" || c->name == "down" || c->name == "move" || c->name == "up") &&
       !(n.size() == 2 && std::abs(n[0]) <= sim::kMaxCoordinate &&
         std::abs(n[1]) <= sim::kMaxCoordinate))
     __builtin_trap();
-  if (c->name == "surface" && !(n.size() == 2 && n[0] >= 1 && n[0] <= sim::kMaxSurfaceSide &&
-                                n[1] >= 1 && n[1] <= sim::kMaxSurfaceSide))
+  if ((c->name == "surface" || c->name == "start" || c->name == "resize") &&
+      !(n.size() == 2 && n[0] >= 1 && n[0] <= sim::kMaxSurfaceSide && n[1] >= 1 &&
+        n[1] <= sim::kMaxSurfaceSide))
     __builtin_trap();
+  if (c->name == "touch") {
+    const bool phase =
+        c->text == "began" || c->text == "moved" || c->text == "ended" || c->text == "cancelled";
+    if (!phase || n.empty() || n.size() % 3 != 0 || n.size() / 3 > sim::kMaxTouches)
+      __builtin_trap();
+    for (std::size_t i = 0; i < n.size(); i += 3) {
+      if (!(n[i] >= 0 && n[i] <= sim::kMaxTouchId && n[i] == std::floor(n[i]))) __builtin_trap();
+      if (!(std::abs(n[i + 1]) <= sim::kMaxCoordinate && std::abs(n[i + 2]) <= sim::kMaxCoordinate))
+        __builtin_trap();
+      for (std::size_t j = 0; j < i; j += 3)
+        if (n[j] == n[i]) __builtin_trap();  // each id once
+    }
+  }
   if (c->name == "flag" && !(n.size() == 2 && n[0] >= 1 && n[0] <= 20 && (n[1] == 1 || n[1] == 2)))
     __builtin_trap();
 }
