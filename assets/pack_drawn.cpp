@@ -43,6 +43,12 @@ Image in_own_palette(const Image& img) {
   return Palette::of({&img}).apply(img);
 }
 
+// The same for a picture of wide soft shading (glows, a vignette), dithered so that the
+// shading shows no bands.
+Image dithered_in_own_palette(const Image& img) {
+  return Palette::of({&img}).dithered(img);
+}
+
 // The number in a per-case file name ("level-12-..." gives 12), or 0.
 int case_of(const std::string& file) {
   if (file.rfind("level-", 0) != 0) return 0;
@@ -234,18 +240,11 @@ Image lock(Painters& p, int w, int h) {
 
 // ---- the search phase ----
 
-// A hidden object or the key evidence, as its room hides it; the cover in the room's colours.
+// A hidden object or the key evidence, as its room hides it.
 Image item(Painters& p, const Entry& e) {
   const CaseContent& c = case_content(e.case_number);
   const auto at = std::find(c.clues.begin(), c.clues.end(), e.file);
-  Target t = target(e.case_number, int(at - c.clues.begin()), p);
-  const Palette& room = room_file(e.case_number, p).palette;
-  for (int y = 0; y < t.picture.height; ++y) {
-    for (int x = 0; x < t.picture.width; ++x) {
-      if (t.cover.at(x, y).a == 255) t.picture.set(x, y, room.nearest(t.picture.at(x, y)));
-    }
-  }
-  return t.picture;
+  return item_file(e.case_number, int(at - c.clues.begin()), p);
 }
 
 // A bar icon of its own file: the thing alone, as the room's own item files are; the bar
@@ -832,8 +831,8 @@ Image drawn_picture(const Entry& e, Painters& p) {
   const int w = int(e.size.width), h = int(e.size.height);
   switch (e.role) {
     case Role::screen_background:
-      return in_own_palette(e.file == "level-screen-bg.png" ? select_background(p)
-                                                            : title_background(p, e.file));
+      return dithered_in_own_palette(e.file == "level-screen-bg.png" ? select_background(p)
+                                                                     : title_background(p, e.file));
     case Role::title_figure:
       return title_figure(p, w, h);
     case Role::play_button:
@@ -857,7 +856,7 @@ Image drawn_picture(const Entry& e, Painters& p) {
     case Role::hint_button:
       return hint_button(p, w, h);
     case Role::backdrop:
-      return in_own_palette(lineup(p));
+      return dithered_in_own_palette(lineup(p));
     case Role::evidence_panel:
       return in_own_palette(evidence_panel(p, e, w, h));
     case Role::suspect_card: {

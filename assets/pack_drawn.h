@@ -53,13 +53,18 @@ const char* look_alike(const std::string& emoji);
 // Case `number`'s room, 1024 x 768, with or without its decoys.
 Image room_picture(int number, Painters& painters, bool with_decoys = true);
 
-// Case `number`'s room as its file holds it: in a palette of its own, which its items' covers
-// take too, so that room and items still agree pixel for pixel. Worked out once per case.
+// Case `number`'s room as its file holds it: in a palette of its own, dithered, which its
+// items' covers take too, so that room and items still agree pixel for pixel. Worked out once
+// per case.
 struct RoomFile {
   Palette palette;
   Image picture;
 };
 const RoomFile& room_file(int number, Painters& painters);
+
+// Target k's picture as its item file holds it: the cover in the colours that the room's
+// file shows at the same place.
+Image item_file(int number, int k, Painters& painters);
 
 // A thing as the rooms show it, centred in a `side` x `side` square: the emoji and its shadow.
 void draw_thing(Image& img, EmojiPainter& emoji, const std::string& what, float cx, float cy,

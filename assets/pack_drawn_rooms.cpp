@@ -843,9 +843,22 @@ const RoomFile& room_file(int number, Painters& painters) {
     RoomFile& f = files[std::size_t(number)];
     const Image raw = room_picture(number, painters);
     f.palette = Palette::of({&raw});
-    f.picture = f.palette.apply(raw);
+    f.picture = f.palette.dithered(raw);
   });
   return files[std::size_t(number)];
+}
+
+Image item_file(int number, int k, Painters& painters) {
+  Target t = target(number, k, painters);
+  const Palette& room = room_file(number, painters).palette;
+  const auto [bx, by] = box_corner(number, k);
+  for (int y = 0; y < t.picture.height; ++y) {
+    for (int x = 0; x < t.picture.width; ++x) {
+      if (t.cover.at(x, y).a == 255)
+        t.picture.set(x, y, room.dithered(t.picture.at(x, y), bx + x, by + y));
+    }
+  }
+  return t.picture;
 }
 
 }  // namespace casebook::assets

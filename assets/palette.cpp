@@ -80,6 +80,10 @@ std::size_t nearest_index(const std::vector<Colour>& palette, Key k) {
 
 constexpr int kRefinements = 6;
 
+// The 4 x 4 ordered dither pattern and how far (in channel steps) it nudges a colour.
+constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+constexpr float kDitherSpread = 6;
+
 }  // namespace
 
 Palette Palette::of(const std::vector<const Image*>& pictures, int most) {
@@ -167,6 +171,31 @@ Image Palette::apply(const Image& img) const {
     if (it == chosen.end()) it = chosen.emplace(k, colours_[nearest_index(colours_, k)]).first;
     const Colour c = it->second;
     p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+  }
+  return out;
+}
+
+Colour Palette::dithered(Colour c, int x, int y) const {
+  const Colour plain = nearest(c);
+  if (plain == c || c.a == 0) return plain;
+  const float t = (kBayer[y & 3][x & 3] + 0.5f) / 16 - 0.5f;
+  auto nudged = [t](std::uint8_t v) {
+    return std::uint8_t(std::clamp(int(std::lround(v + t * kDitherSpread)), 0, 255));
+  };
+  return nearest(Colour{nudged(c.r), nudged(c.g), nudged(c.b), c.a});
+}
+
+Image Palette::dithered(const Image& img) const {
+  Image out = img;
+  std::unordered_map<std::uint64_t, Colour> chosen;  // colour and place in the pattern
+  for (int y = 0; y < img.height; ++y) {
+    for (int x = 0; x < img.width; ++x) {
+      const Colour c = img.at(x, y);
+      const std::uint64_t k = std::uint64_t(key_of(c)) << 4 | std::uint64_t((y & 3) * 4 + (x & 3));
+      auto it = chosen.find(k);
+      if (it == chosen.end()) it = chosen.emplace(k, dithered(c, x, y)).first;
+      out.set(x, y, it->second);
+    }
   }
   return out;
 }

@@ -24,6 +24,13 @@ class Palette {
   // picture and in any other the palette is applied to.
   Image apply(const Image& img) const;
 
+  // The colour for pixel (x, y) under a 4 x 4 ordered dither: a colour the palette holds is
+  // itself, any other is nudged by the pattern before its nearest is taken, so that smooth
+  // shading keeps its look instead of showing bands, and flat colours stay flat.
+  Colour dithered(Colour c, int x, int y) const;
+  // `img` with every pixel dithered at its place.
+  Image dithered(const Image& img) const;
+
   const std::vector<Colour>& colours() const { return colours_; }
 
  private:

@@ -107,6 +107,39 @@ TEST(Palette, ShownOverTwoPicturesKeepsWhatTheyShareAlike) {
   EXPECT_EQ(both.nearest(b.at(199, 3)), qb.at(199, 3));
 }
 
+TEST(Palette, DitheringShadesSmoothlyAndLeavesItsOwnColoursFlat) {
+  // A slow ramp of 64 greys behind a flat red square, held in 17 colours: red and 16 greys,
+  // bands four steps apart as in a room's shading.
+  const Image img = painted(256, 64, [](int x, int y) {
+    if (x >= 100 && x < 140 && y >= 20 && y < 44) return Colour{210, 20, 20, 255};
+    const std::uint8_t g = std::uint8_t(60 + x / 4);
+    return Colour{g, g, g, 255};
+  });
+  const Palette palette = Palette::of({&img}, 17);
+  const Image plain = palette.apply(img), dithered = palette.dithered(img);
+  // What the palette holds exactly stays exactly so: the red square is flat.
+  ASSERT_EQ(palette.nearest(Colour{210, 20, 20, 255}), (Colour{210, 20, 20, 255}));
+  for (int y = 20; y < 44; ++y)
+    for (int x = 100; x < 140; ++x) ASSERT_EQ(dithered.at(x, y), (Colour{210, 20, 20, 255}));
+  // Over each 4 x 4 block the dithered ramp is closer to the drawn one than the banded ramp.
+  double banded = 0, smooth = 0;
+  for (int by = 0; by < 16; by += 4) {
+    for (int bx = 0; bx < 256; bx += 4) {
+      double drawn = 0, a = 0, b = 0;
+      for (int y = by; y < by + 4; ++y) {
+        for (int x = bx; x < bx + 4; ++x) {
+          drawn += img.at(x, y).g, a += plain.at(x, y).g, b += dithered.at(x, y).g;
+        }
+      }
+      banded += std::abs(a - drawn) / 16, smooth += std::abs(b - drawn) / 16;
+    }
+  }
+  EXPECT_LT(smooth, banded * 0.6) << "banded " << banded << ", dithered " << smooth;
+  // A pixel alone dithers as it does at its place in the picture.
+  for (auto [x, y] : {std::pair{0, 0}, {37, 5}, {255, 63}, {130, 2}})
+    EXPECT_EQ(palette.dithered(img.at(x, y), x, y), dithered.at(x, y)) << x << ", " << y;
+}
+
 TEST(Palette, MakesEveryClearPixelOneClearColour) {
   const Image img = painted(300, 300, [](int x, int y) {
     if ((x + y) % 2) return Colour{std::uint8_t(x), std::uint8_t(y), 1, 0};
