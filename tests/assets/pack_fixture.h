@@ -25,6 +25,15 @@ Image read_picture(const std::filesystem::path& file);
 // Writes a picture as PNG.
 void write_picture(const std::filesystem::path& file, const Image& img);
 
+// A picture of w x h whose pixel (x, y) is paint(x, y).
+template <typename Paint>
+Image painted(int w, int h, Paint paint) {
+  Image img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.set(x, y, paint(x, y));
+  return img;
+}
+
 // The lines "file: rule" of the shortfalls.
 std::vector<std::string> lines(const std::vector<Shortfall>& shortfalls);
 

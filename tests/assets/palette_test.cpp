@@ -9,16 +9,12 @@
 #include <cstdlib>
 #include <set>
 
+#include "pack_fixture.h"
+
 namespace casebook::assets {
 namespace {
 
-template <typename Paint>
-Image painted(int w, int h, Paint paint) {
-  Image img(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) img.set(x, y, paint(x, y));
-  return img;
-}
+using testing::painted;
 
 std::set<std::uint32_t> distinct(const Image& img) {
   std::set<std::uint32_t> out;

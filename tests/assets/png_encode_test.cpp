@@ -8,18 +8,12 @@
 
 #include "assets/image.h"
 #include "engine/image_decode.h"
+#include "pack_fixture.h"
 
 namespace casebook::assets {
 namespace {
 
-// A picture of w x h whose pixel (x, y) is paint(x, y).
-template <typename Paint>
-Image painted(int w, int h, Paint paint) {
-  Image img(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) img.set(x, y, paint(x, y));
-  return img;
-}
+using testing::painted;
 
 std::uint8_t byte(int v) {
   return std::uint8_t(v & 255);
