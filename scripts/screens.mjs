@@ -39,5 +39,7 @@ runSim(sim, [...open(12), {wait: 1, shot: 'case-12-room'}], dir);
 runSim(sim, [...toChoice(4), {shot: 'case-4-evidence'}, {tap: leftCard, wait: 1.5, shot: 'case-4-match'}], dir);
 const presses = [1, 2, 3, 4].map((k) => ({tap: camera, wait: 1, shot: `case-9-photo-${k}`}));
 runSim(sim, [...toChoice(9), {wait: 0.5}, ...presses], dir);
-for (const n of [15, 20]) runSim(sim, [...toChoice(n), {wait: 1, shot: `case-${n}-board`}], dir);
+// Case 15's board comes with the evidence; case 20's once the culprit's card is picked.
+runSim(sim, [...toChoice(15), {wait: 1, shot: 'case-15-board'}], dir);
+runSim(sim, [...toChoice(20), {tap: leftCard, wait: 1.5, shot: 'case-20-board'}], dir);
 console.log(`screens.mjs: ${fs.readdirSync(dir).filter((f) => f.endsWith('.png')).length} pictures in ${dir}`);
