@@ -1,7 +1,8 @@
 // How the page loads, in headless Chromium, each check in a fresh browser context: at
 // 10 Mbit/s + 40 ms the title comes within half a megabyte and title -> case select -> case 1,
 // tapped as soon as each screen is complete, plays as the sim; a tap on a case whose files are
-// held back waits with the indicator and a console line, then plays as the sim; a second visit
+// held back waits with the indicator and a console line, then plays as the sim; code cut off
+// is tried again, and code that never comes fails the page with a message; a second visit
 // with the network off plays title -> case 1; a rebuilt page with one changed file is served
 // the new file and its old cache is dropped.
 //
@@ -47,7 +48,7 @@ async function check(name, body) {
     page.on('pageerror', (e) => errors.push(e.message));
     page.on('console', (m) => {
       console_.push(m.text());
-      if (m.type() === 'error' && !/favicon|ERR_INTERNET_DISCONNECTED/.test(m.text() + (m.location().url || '')))
+      if (m.type() === 'error' && !/favicon|ERR_INTERNET_DISCONNECTED|ERR_CONNECTION_RESET/.test(m.text() + (m.location().url || '')))
         errors.push(m.text());
     });
     return page;
@@ -170,6 +171,31 @@ async function fullVisit(page, url) {
     for (let i = 0; i < 100 && !(await caches.match(location.pathname)); ++i) await new Promise((r) => setTimeout(r, 50));
   });
 }
+
+await check('a dropped connection for the code is tried again', async (newPage, lines) => {
+  const code = /\/casebook\.[0-9a-f]+\.(js|wasm)$/;
+  // The first two requests for the code are cut off; the page tries again and plays.
+  const page = await newPage();
+  let cut = 0;
+  await page.setRequestInterception(true);
+  page.on('request', (r) => (code.test(r.url()) && cut < 2 ? (++cut, r.abort('connectionreset')) : r.continue()));
+  await page.goto(`${base}?hold`);
+  await page.evaluate(() => window.casebook.ready);
+  assert.equal(cut, 2);
+  assert.ok(lines.filter((l) => /^casebook: .*trying again$/.test(l)).length >= 2, `no retry logged: ${lines}`);
+  assert.equal((await dump(page)).scene, 'HelloWorld');
+});
+
+await check('code that never comes fails the page with a message', async (newPage) => {
+  // The script never comes: after its tries the page says so and `ready` fails.
+  const never = await newPage();
+  await never.setRequestInterception(true);
+  never.on('request', (r) => (/\/casebook\.[0-9a-f]+\.js$/.test(r.url()) ? r.abort('connectionreset') : r.continue()));
+  await never.goto(`${base}?hold`);
+  const outcome = await never.evaluate(() => window.casebook.ready.then(() => 'ready', (e) => `failed: ${e.message}`));
+  assert.match(outcome, /^failed/);
+  assert.match(await never.evaluate(() => document.body.innerText), /could not be loaded/);
+});
 
 await check('a second visit with the network off plays title -> case 1 as the sim', async (newPage) => {
   await fullVisit(await newPage(), base);

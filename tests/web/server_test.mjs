@@ -82,11 +82,18 @@ async function pageLoads(after) {
   assert.equal(serverExited, null, `the server exited (${serverExited}) after ${after}`);
   const page = await browser.newPage();
   const refused = [];
+  const seen = [];  // what the page said and which requests failed, for a load that stalls
   page.on('response', (r) => r.status() >= 400 && refused.push(`${r.status()} ${r.url()}`));
+  page.on('console', (m) => seen.push(`console: ${m.text()}`));
+  page.on('requestfailed', (r) => seen.push(`failed: ${r.url()} ${r.failure() && r.failure().errorText}`));
   try {
     await page.setViewport({width: 1024, height: 768});
     await page.goto(`${base}/casebook.html?hold`);
-    await page.evaluate(() => window.casebook.ready);
+    let stalled;
+    const limit = new Promise((_, reject) => {
+      stalled = setTimeout(() => reject(new Error(`the title did not come within 60 s after ${after}:\n${seen.join('\n')}`)), 60000);
+    });
+    await Promise.race([page.evaluate(() => window.casebook.ready), limit]).finally(() => clearTimeout(stalled));
     assert.equal((await page.evaluate(() => window.casebook.dump())).scene, 'HelloWorld', `the title after ${after}`);
     assert.deepEqual(refused, [], `requests the page made were refused after ${after}`);
   } finally {
