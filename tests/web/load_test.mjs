@@ -22,6 +22,7 @@ import puppeteer from 'puppeteer-core';
 import {serve} from '../../hosts/web/serve.mjs';
 import {advance, click, dump, full, player, runSim, sameShots, sameState} from './against_sim.mjs';
 import {chromiumArgs, chromiumPath} from './browser.mjs';
+import {anyFailed, check as report, pageErrors} from './checks.mjs';
 
 const [pageDir, simPath, toolPath, packDir] = process.argv.slice(2);
 if (!pageDir || !simPath || !toolPath || !packDir) {
@@ -34,36 +35,27 @@ const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'casebook-load-'));
 const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: 'new', args: chromiumArgs()});
 const server = await serve(pageDir);
 const base = `http://127.0.0.1:${server.address().port}/casebook.html`;
-let failed = false;
-
-// Runs one check in a fresh context (its own cache and service worker); reports and goes on
-// to the next on failure. Errors on the page and warnings the game logs fail the check.
-async function check(name, body) {
+// Runs one check in a fresh context (its own cache and service worker). Errors on the page
+// (but the network's, which checks cause) and warnings the game logs fail it.
+const offline = /favicon|ERR_INTERNET_DISCONNECTED|ERR_CONNECTION_RESET/;
+const check = (name, body) => report(name, async () => {
   const context = await browser.createBrowserContext();
   const errors = [];
   const console_ = [];
   const newPage = async () => {
     const page = await context.newPage();
     await page.setViewport(full);
-    page.on('pageerror', (e) => errors.push(e.message));
-    page.on('console', (m) => {
-      console_.push(m.text());
-      if (m.type() === 'error' && !/favicon|ERR_INTERNET_DISCONNECTED|ERR_CONNECTION_RESET/.test(m.text() + (m.location().url || '')))
-        errors.push(m.text());
-    });
+    errors.push(pageErrors(page, (m) => offline.test(m.text() + (m.location().url || ''))));
+    page.on('console', (m) => console_.push(m.text()));
     return page;
   };
   try {
     await body(newPage, console_);
-    assert.deepEqual(errors, [], 'errors on the page');
-    console.log(`ok - ${name}`);
-  } catch (e) {
-    failed = true;
-    console.log(`not ok - ${name}\n  ${String(e.stack || e).replace(/\n/g, '\n  ')}`);
+    assert.deepEqual(errors.flat(), [], 'errors on the page');
   } finally {
     await context.close();
   }
-}
+});
 
 // The network at 10 Mbit/s with 40 ms latency; the bytes on the wire of each finished response.
 async function throttle(page) {
@@ -251,5 +243,5 @@ await check('a rebuilt page with one changed file is served the new file, not th
 
 await browser.close();
 server.close();
-if (!failed && !process.env.KEEP) fs.rmSync(tmp, {recursive: true, force: true});
-process.exit(failed ? 1 : 0);
+if (!anyFailed() && !process.env.KEEP) fs.rmSync(tmp, {recursive: true, force: true});
+process.exit(anyFailed() ? 1 : 0);

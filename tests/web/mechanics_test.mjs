@@ -13,6 +13,7 @@ import puppeteer from 'puppeteer-core';
 
 import {serve} from '../../hosts/web/serve.mjs';
 import {chromiumArgs, chromiumPath} from './browser.mjs';
+import {anyFailed, check as report, pageErrors} from './checks.mjs';
 import {comparePngs, itemSpot, node, runSim as simRun, sameState} from './against_sim.mjs';
 
 const [pageDir, simPath] = process.argv.slice(2);
@@ -27,28 +28,18 @@ const runSim = (steps, size = design) => simRun(simPath, steps, tmp, size);
 const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: 'new', args: chromiumArgs()});
 const server = await serve(pageDir);
 const base = `http://127.0.0.1:${server.address().port}/casebook.html`;
-let failed = false;
-
-// Runs one check on a new page; reports and goes on to the next on failure.
-async function check(name, viewport, body) {
+// Runs one check on a new page; errors on the page fail it.
+const check = (name, viewport, body) => report(name, async () => {
   const page = await browser.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  page.on('console', (m) => {
-    if (m.type() === 'error' && !/favicon/.test(m.location().url || '')) errors.push(m.text());
-  });
+  const errors = pageErrors(page);
   try {
     await page.setViewport(viewport);
     await body(page);
     assert.deepEqual(errors, [], 'errors on the page');
-    console.log(`ok - ${name}`);
-  } catch (e) {
-    failed = true;
-    console.log(`not ok - ${name}\n  ${String(e.stack || e).replace(/\n/g, '\n  ')}`);
   } finally {
     await page.close();
   }
-}
+});
 
 // Opens the page, held (frames drawn, stepped only by advance) unless asked, and waits for
 // its first frame. Records the page's asks for the whole screen and a landscape lock.
@@ -364,5 +355,5 @@ await check('back on the title ends the game; Play again starts a fresh one with
 
 await browser.close();
 server.close();
-if (!failed && !process.env.KEEP) fs.rmSync(tmp, {recursive: true, force: true});
-process.exit(failed ? 1 : 0);
+if (!anyFailed() && !process.env.KEEP) fs.rmSync(tmp, {recursive: true, force: true});
+process.exit(anyFailed() ? 1 : 0);

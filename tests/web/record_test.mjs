@@ -17,6 +17,7 @@ import puppeteer from 'puppeteer-core';
 import {serve} from '../../hosts/web/serve.mjs';
 import {comparePngs} from './against_sim.mjs';
 import {chromiumArgs, chromiumPath} from './browser.mjs';
+import {anyFailed, check as report, pageErrors} from './checks.mjs';
 import {design, full} from './against_sim.mjs';
 import {itemSpot, node} from './dump.mjs';
 
@@ -30,13 +31,11 @@ const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'casebook-record-'));
 const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: 'new', args: chromiumArgs()});
 const server = await serve(pageDir);
 const base = `http://127.0.0.1:${server.address().port}/casebook.html`;
-let failed = false;
-
-// Runs one check on a new page whose downloads go to a folder of its own.
-async function check(name, body) {
+// Runs one check on a new page whose downloads go to a folder of its own; uncaught errors on
+// the page fail it.
+const check = (name, body) => report(name, async () => {
   const page = await browser.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
+  const errors = pageErrors(page, () => true);
   const downloads = fs.mkdtempSync(path.join(tmp, 'downloads-'));
   try {
     const cdp = await page.createCDPSession();
@@ -44,14 +43,10 @@ async function check(name, body) {
     await page.setViewport(full);
     await body(page, downloads);
     assert.deepEqual(errors, [], 'errors on the page');
-    console.log(`ok - ${name}`);
-  } catch (e) {
-    failed = true;
-    console.log(`not ok - ${name}\n  ${String(e.stack || e).replace(/\n/g, '\n  ')}`);
   } finally {
     await page.close();
   }
-}
+});
 
 // The page's dump; each dump takes the events since the one before, so they are kept here too,
 // for the whole session's list.
@@ -199,5 +194,5 @@ await check('F9 in the middle of case 3, after cases 1 and 2 were solved, replay
 
 await browser.close();
 server.close();
-if (!failed && !process.env.KEEP) fs.rmSync(tmp, {recursive: true, force: true});
-process.exit(failed ? 1 : 0);
+if (!anyFailed() && !process.env.KEEP) fs.rmSync(tmp, {recursive: true, force: true});
+process.exit(anyFailed() ? 1 : 0);

@@ -16,6 +16,7 @@ import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 import {chromiumArgs, chromiumPath} from './browser.mjs';
+import {anyFailed, check} from './checks.mjs';
 
 const pageDir = process.argv[2];
 if (!pageDir) {
@@ -101,16 +102,6 @@ async function pageLoads(after) {
   }
 }
 
-let failed = false;
-async function check(name, body) {
-  try {
-    await body();
-    console.log(`ok - ${name}`);
-  } catch (e) {
-    failed = true;
-    console.log(`not ok - ${name}\n  ${String(e.stack || e).replace(/\n/g, '\n  ')}`);
-  }
-}
 
 // The page's files, largest last: every one of the page's own names the folder holds.
 const pageFiles = fs
@@ -247,4 +238,4 @@ await check(`${concurrent} concurrent downloads of the largest file keep the ser
 
 await browser.close();
 child.kill();
-process.exit(failed ? 1 : 0);
+process.exit(anyFailed() ? 1 : 0);
