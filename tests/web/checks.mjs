@@ -1,5 +1,7 @@
 // The browser tests' checks: each named and reported as "ok - NAME", or "not ok - NAME" with
 // its error, the run going on to the next; and the errors a page shows.
+import assert from 'node:assert/strict';
+
 let failures = 0;
 
 // Runs `body` as the check `name` and reports it.
@@ -23,4 +25,20 @@ export function pageErrors(page, ignored = (m) => /favicon/.test(m.location().ur
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => m.type() === 'error' && !ignored(m) && errors.push(m.text()));
   return errors;
+}
+
+// Checks that each run on a new page of `browser` at the given viewport, which errors on the
+// page fail: check(name, viewport, async (page) => ...).
+export function pageChecks(browser) {
+  return (name, viewport, body) => check(name, async () => {
+    const page = await browser.newPage();
+    const errors = pageErrors(page);
+    try {
+      await page.setViewport(viewport);
+      await body(page);
+      assert.deepEqual(errors, [], 'errors on the page');
+    } finally {
+      await page.close();
+    }
+  });
 }

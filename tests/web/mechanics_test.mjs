@@ -13,7 +13,7 @@ import puppeteer from 'puppeteer-core';
 
 import {serve} from '../../hosts/web/serve.mjs';
 import {chromiumArgs, chromiumPath} from './browser.mjs';
-import {anyFailed, check as report, pageErrors} from './checks.mjs';
+import {anyFailed, pageChecks} from './checks.mjs';
 import {comparePngs, itemSpot, node, runSim as simRun, sameState} from './against_sim.mjs';
 
 const [pageDir, simPath] = process.argv.slice(2);
@@ -29,17 +29,7 @@ const browser = await puppeteer.launch({executablePath: chromiumPath(), headless
 const server = await serve(pageDir);
 const base = `http://127.0.0.1:${server.address().port}/casebook.html`;
 // Runs one check on a new page; errors on the page fail it.
-const check = (name, viewport, body) => report(name, async () => {
-  const page = await browser.newPage();
-  const errors = pageErrors(page);
-  try {
-    await page.setViewport(viewport);
-    await body(page);
-    assert.deepEqual(errors, [], 'errors on the page');
-  } finally {
-    await page.close();
-  }
-});
+const check = pageChecks(browser);
 
 // Opens the page, held (frames drawn, stepped only by advance) unless asked, and waits for
 // its first frame. Records the page's asks for the whole screen and a landscape lock.

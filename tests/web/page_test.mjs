@@ -17,7 +17,7 @@ import puppeteer from 'puppeteer-core';
 import {serve} from '../../hosts/web/serve.mjs';
 import {advance, click, comparePngs, design, dump, full, itemSpot, node, player, runSim as simRun, sameShots as shotsMatch, sameState} from './against_sim.mjs';
 import {chromiumArgs, chromiumPath} from './browser.mjs';
-import {anyFailed, check as report, pageErrors} from './checks.mjs';
+import {anyFailed, pageChecks} from './checks.mjs';
 
 const [pageDir, simPath] = process.argv.slice(2);
 if (!pageDir || !simPath) {
@@ -38,17 +38,7 @@ const browser = await puppeteer.launch({
 const server = await serve(pageDir);
 const base = `http://127.0.0.1:${server.address().port}/casebook.html`;
 // Runs one check on a new page; errors on the page fail it.
-const check = (name, viewport, body) => report(name, async () => {
-  const page = await browser.newPage();
-  const errors = pageErrors(page);
-  try {
-    await page.setViewport(viewport);
-    await body(page);
-    assert.deepEqual(errors, [], 'errors on the page');
-  } finally {
-    await page.close();
-  }
-});
+const check = pageChecks(browser);
 
 // Opens the page held (frames drawn but not stepped) and waits for its first frame; records
 // the progress bar's values on the way.
