@@ -91,8 +91,10 @@ class Builder {
  public:
   // Adds a picture; its size is its role's unless given.
   void picture(const std::string& file, Role role, std::optional<Point> point = std::nullopt,
-               int case_number = 0, std::optional<Size> size = std::nullopt) {
-    add({file, Kind::picture, role, size.value_or(role_size(role)), point, case_number});
+               int case_number = 0, std::optional<Size> size = std::nullopt, int slot = -1) {
+    Entry e{file, Kind::picture, role, size.value_or(role_size(role)), point, case_number};
+    e.slot = slot;
+    add(std::move(e));
   }
   // Adds a file that is not a picture.
   void file(const std::string& name, Kind kind, Role role) {
@@ -143,20 +145,22 @@ void add_case(Builder& b, const CaseContent& c) {
   const int n = c.number;
   const float side = item_side(n);
   const Size item{side, side};
+  constexpr std::nullopt_t own_size = std::nullopt;  // the role's size
   b.picture(c.bg, Role::room, p::kCentre, n);
-  for (int k = 0; k < 4; ++k) b.picture(c.clues[k], Role::item, c.clue_points[k], n, item);
-  b.picture(c.evidence, Role::item, c.evidence_point, n, item);
-  for (int k = 0; k < 4; ++k) b.picture(c.clue_icons[k], Role::bar_icon, p::kBarSlots[k], n);
-  b.picture(c.evidence_icon, Role::bar_icon, p::kBarSlots[4], n);
+  for (int k = 0; k < 4; ++k) b.picture(c.clues[k], Role::item, c.clue_points[k], n, item, k);
+  b.picture(c.evidence, Role::item, c.evidence_point, n, item, kEvidenceSlot);
+  for (int k = 0; k < 4; ++k)
+    b.picture(c.clue_icons[k], Role::bar_icon, p::kBarSlots[k], n, own_size, k);
+  b.picture(c.evidence_icon, Role::bar_icon, p::kBarSlots[4], n, own_size, kEvidenceSlot);
   b.picture(c.evidence_panel, Role::evidence_panel, p::kCentre, n);
-  b.picture(c.criminal_card, Role::suspect_card, p::kLeftCard, n);
-  b.picture(c.suspect_card, Role::suspect_card, p::kRightCard, n);
-  b.picture(c.criminal_match_panel, Role::match_panel, p::kLeftCard, n);
-  b.picture(c.suspect_match_panel, Role::match_panel, p::kLeftCard, n);
+  b.picture(c.criminal_card, Role::suspect_card, p::kLeftCard, n, own_size, kCulpritSlot);
+  b.picture(c.suspect_card, Role::suspect_card, p::kRightCard, n, own_size, kInnocentSlot);
+  b.picture(c.criminal_match_panel, Role::match_panel, p::kLeftCard, n, own_size, kCulpritSlot);
+  b.picture(c.suspect_match_panel, Role::match_panel, p::kLeftCard, n, own_size, kInnocentSlot);
   if (c.photo) {
     b.picture(c.photo->camera, Role::camera, c.photo->camera_point, n);
-    for (const auto& photo : c.photo->photos) {
-      b.picture(photo, Role::photo, c.photo->photo_point, n);
+    for (int k = 0; k < int(c.photo->photos.size()); ++k) {
+      b.picture(c.photo->photos[k], Role::photo, c.photo->photo_point, n, own_size, k);
     }
     b.picture(c.photo->banner, Role::title_banner, c.photo->banner_point, n);
   }
@@ -167,7 +171,7 @@ void add_case(Builder& b, const CaseContent& c) {
     for (int k = 0; k < 5; ++k) {
       const CellRect box = part_box(cut, k, j.targets[k]);
       b.picture(j.parts[k], Role::jigsaw_part, j.targets[k], n,
-                Size{float(box.width()), float(box.height())});
+                Size{float(box.width()), float(box.height())}, k);
     }
     const Size whole{float(cut.evidence.width()), float(cut.evidence.height())};
     b.picture(j.full_evidence, Role::full_evidence, j.verdict_point, n, whole);

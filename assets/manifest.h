@@ -64,7 +64,17 @@ struct Entry {
   std::optional<engine::Point> point;  // where the game shows it, where that is fixed
   int case_number = 0;                 // the case whose content row names it; 0 if shared
   Screen screen = Screen::cases;       // the first screen that loads it
+  // Its place in its case's row: k (0..3) for hidden object k's item and bar icon and 4 for
+  // the evidence's, k for jigsaw part k and photo k, 0 for the culprit's card and record and
+  // 1 for the other suspect's; -1 for every other file.
+  int slot = -1;
 };
+
+// The slots of a case's two suspects.
+inline constexpr int kCulpritSlot = 0;
+inline constexpr int kInnocentSlot = 1;
+// The slot of the key evidence among the five targets (the objects are 0..3).
+inline constexpr int kEvidenceSlot = 4;
 
 // Every asset file the game loads, each once.
 const std::vector<Entry>& manifest();

@@ -18,14 +18,6 @@ CameraLayout camera_layout(int w, int h) {
           photo.camera_button_point.x - left,  top - photo.camera_button_point.y};
 }
 
-int part_index(int case_number, const std::string& file) {
-  const JigsawContent& j = *case_content(case_number).jigsaw;
-  for (int k = 0; k < 5; ++k) {
-    if (j.parts[k] == file) return k;
-  }
-  return -1;
-}
-
 Image cut_part(const Image& evidence, int case_number, int k) {
   const JigsawCut& cut = jigsaw_cut(case_number);
   const JigsawContent& j = *case_content(case_number).jigsaw;

@@ -29,9 +29,6 @@ struct CameraLayout {
 };
 CameraLayout camera_layout(int w, int h);
 
-// The index (0..4) of jigsaw part `file` of case 15 or 20; -1 when it is none of them.
-int part_index(int case_number, const std::string& file);
-
 // Part k (0..4) of case 15 or 20, cut from `evidence`, centred on its target place.
 Image cut_part(const Image& evidence, int case_number, int k);
 

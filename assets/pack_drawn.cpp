@@ -242,16 +242,14 @@ Image lock(Painters& p, int w, int h) {
 
 // A hidden object or the key evidence, as its room hides it.
 Image item(Painters& p, const Entry& e) {
-  const CaseContent& c = case_content(e.case_number);
-  const auto at = std::find(c.clues.begin(), c.clues.end(), e.file);
-  return item_file(e.case_number, int(at - c.clues.begin()), p);
+  return item_file(e.case_number, e.slot, p);
 }
 
 // A bar icon of its own file: the thing alone, as the room's own item files are; the bar
 // gives every slot the same card.
 Image panel_icon(Painters& p, const Entry& e, int w, int h) {
   Image img(w, h);
-  p.emoji.draw(img, thing_shown(e.case_number, e.file).emoji, w / 2.0f, h / 2.0f,
+  p.emoji.draw(img, thing_of(e.case_number, e.slot).emoji, w / 2.0f, h / 2.0f,
                std::min(h - 10, int(item_side(e.case_number) * 0.86f)));
   return img;
 }
@@ -458,7 +456,7 @@ void sample(Painters& p, Image& img, const MatchArt& m, int n, bool matching, in
 Image match_panel(Painters& p, const Entry& e, int w, int h) {
   const int n = e.case_number;
   const CaseContent& c = case_content(n);
-  const bool guilty = e.file == c.criminal_match_panel;
+  const bool guilty = e.slot == kCulpritSlot;
   const CaseArt& art = case_art(n);
   const Person& who = guilty ? art.criminal : art.suspect;
   const MatchArt* m = match_art(c.match_type);
@@ -816,15 +814,16 @@ Image jigsaw_drawn_evidence(int n, Painters& p) {
 
 }  // namespace
 
-const Thing& thing_shown(int n, const std::string& file) {
-  const CaseContent& c = case_content(n);
+const Thing& thing_of(int n, int slot) {
   const CaseArt& art = case_art(n);
-  for (int k = 0; k < 4; ++k) {
-    const std::string panel = case_file(n, "panel-obb-" + std::to_string(k + 1) + ".png");
-    if (file == c.clues[k] || file == c.clue_icons[k] || file == panel) return art.objects[k];
-  }
-  if (file == c.evidence || file == c.evidence_icon) return art.evidence;
-  throw std::invalid_argument(file + " is no item or bar icon of case " + std::to_string(n));
+  return slot == kEvidenceSlot ? art.evidence : art.objects.at(std::size_t(slot));
+}
+
+const Thing& thing_shown(int n, const std::string& file) {
+  const Entry* e = find_entry(file);
+  if (!e || e->case_number != n || (e->role != Role::item && e->role != Role::bar_icon))
+    throw std::invalid_argument(file + " is no item or bar icon of case " + std::to_string(n));
+  return thing_of(n, e->slot);
 }
 
 Image drawn_picture(const Entry& e, Painters& p) {
@@ -863,7 +862,7 @@ Image drawn_picture(const Entry& e, Painters& p) {
       // Both cards in one palette, so that what they share stays the same pixels.
       // The other card only lends its colours, so what it draws is not noted as this one's.
       const CaseArt& art = case_art(e.case_number);
-      const bool guilty = e.file == case_content(e.case_number).criminal_card;
+      const bool guilty = e.slot == kCulpritSlot;
       auto draw = [&](bool culprit) {
         return culprit
                    ? suspect_card(p, art.criminal, art.story.detail, art.story.culprit_line, w, h)
@@ -898,18 +897,14 @@ Image drawn_picture(const Entry& e, Painters& p) {
       return wide_button(p, "CASES", "🗂️", Colour{60, 110, 200, 255}, w, h);
     case Role::camera:
       return camera(p, w, h);
-    case Role::photo: {
-      const auto& photos = case_content(9).photo->photos;
-      const int k = int(std::find(photos.begin(), photos.end(), e.file) - photos.begin());
-      return in_own_palette(photo(p, std::min(k, 4), w, h));
-    }
+    case Role::photo:
+      return in_own_palette(photo(p, e.slot, w, h));
     case Role::title_banner:
       return title_banner(p, e.file, w, h);
     case Role::jigsaw_board:
       return board(w, h);
     case Role::jigsaw_part:
-      return cut_part(jigsaw_drawn_evidence(e.case_number, p), e.case_number,
-                      part_index(e.case_number, e.file));
+      return cut_part(jigsaw_drawn_evidence(e.case_number, p), e.case_number, e.slot);
     case Role::full_evidence:
       return jigsaw_drawn_evidence(e.case_number, p);
     case Role::particle_texture:

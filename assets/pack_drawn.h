@@ -70,6 +70,9 @@ Image item_file(int number, int k, Painters& painters);
 void draw_thing(Image& img, EmojiPainter& emoji, const std::string& what, float cx, float cy,
                 int side);
 
+// The thing in slot `slot` (0..3 the objects, 4 the evidence) of case `number`.
+const Thing& thing_of(int number, int slot);
+
 // The thing that a room item or bar icon file of case `number` shows.
 const Thing& thing_shown(int number, const std::string& file);
 

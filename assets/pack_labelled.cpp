@@ -313,7 +313,7 @@ Image labelled_picture(const Entry& entry, TextPainter& text) {
       return particle_texture(entry);
     case Role::jigsaw_part:
       return cut_part(labelled_jigsaw_evidence(entry.case_number, text), entry.case_number,
-                      part_index(entry.case_number, entry.file));
+                      entry.slot);
     case Role::full_evidence:
       return labelled_jigsaw_evidence(entry.case_number, text);
     case Role::item:
