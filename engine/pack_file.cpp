@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -62,16 +65,17 @@ int open_checked(const std::string& path, std::size_t cap, std::string* error, s
   return fd;
 }
 
-// Reads at most cap bytes from the descriptor (a file may grow after its size was read).
-bool read_all(int fd, std::size_t size, std::size_t cap, std::vector<std::uint8_t>& bytes,
-              std::string* error) {
+// Reads at most cap bytes from the descriptor (a file may grow after its size was read), or
+// only its first `limit` bytes.
+bool read_all(int fd, std::size_t size, std::size_t cap, std::size_t limit,
+              std::vector<std::uint8_t>& bytes, std::string* error) {
   bytes.clear();
-  bytes.resize(size);
+  bytes.resize(std::min(size, limit));
   std::size_t have = 0;
   for (;;) {
     if (have == bytes.size()) {
-      if (bytes.size() > cap) break;
-      bytes.resize(bytes.size() + 4096);
+      if (have >= limit || bytes.size() > cap) break;
+      bytes.resize(std::min(bytes.size() + 4096, limit));
     }
     const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
     if (n < 0 && errno == EINTR) continue;
@@ -92,7 +96,59 @@ bool read_all(int fd, std::size_t size, std::size_t cap, std::vector<std::uint8_
   return true;
 }
 
+struct Mounts {
+  std::mutex lock;
+  std::map<std::string, std::shared_ptr<const PackSource>, std::less<>> sources;
+};
+
+Mounts& mounts() {
+  static auto* m = new Mounts;
+  return *m;
+}
+
+std::shared_ptr<const PackSource> mounted(const std::string& folder) {
+  Mounts& m = mounts();
+  std::lock_guard<std::mutex> hold(m.lock);
+  if (m.sources.empty()) return nullptr;
+  auto it = m.sources.find(folder);
+  return it == m.sources.end() ? nullptr : it->second;
+}
+
+// Reads a source's file under the folder's rules: the name, then the size, then the bytes.
+bool read_from_source(const PackSource& source, std::string_view name, std::size_t cap,
+                      std::size_t limit, std::vector<std::uint8_t>& bytes, std::string* error) {
+  bytes.clear();
+  if (!plain_name(name)) return fail(error, "missing");
+  std::unique_ptr<PackEntry> entry = source.open(std::string(name), error);
+  if (!entry) return false;
+  const std::uint64_t size = entry->size();
+  if (size > cap) return fail(error, over_cap_reason(cap));
+  const std::size_t want = std::min(std::size_t(size), limit);
+  bytes.resize(want);
+  std::size_t have = 0;
+  while (have < want) {
+    const long long n = entry->read(bytes.data() + have, want - have);
+    if (n < 0 || std::uint64_t(n) > want - have) {
+      bytes.clear();
+      return fail(error, "unreadable");
+    }
+    if (n == 0) break;
+    have += std::size_t(n);
+  }
+  bytes.resize(have);
+  return true;
+}
+
 }  // namespace
+
+void mount_pack_source(const std::string& folder, std::shared_ptr<const PackSource> source) {
+  Mounts& m = mounts();
+  std::lock_guard<std::mutex> hold(m.lock);
+  if (source)
+    m.sources[folder] = std::move(source);
+  else
+    m.sources.erase(folder);
+}
 
 std::string over_cap_reason(std::size_t cap) {
   return cap >= (1u << 20) && cap % (1u << 20) == 0
@@ -102,6 +158,10 @@ std::string over_cap_reason(std::size_t cap) {
 
 int open_pack_file(const std::string& folder, std::string_view name, std::size_t cap,
                    std::string* error, std::size_t* size) {
+  if (mounted(folder)) {
+    fail(error, "unreadable");
+    return -1;
+  }
   if (!plain_name(name)) {
     fail(error, "missing");
     return -1;
@@ -126,9 +186,16 @@ int open_pack_file(const std::string& folder, std::string_view name, std::size_t
 
 bool read_pack_file(const std::string& folder, std::string_view name, std::size_t cap,
                     std::vector<std::uint8_t>& bytes, std::string* error) {
+  return read_pack_file_start(folder, name, cap, SIZE_MAX, bytes, error);
+}
+
+bool read_pack_file_start(const std::string& folder, std::string_view name, std::size_t cap,
+                          std::size_t limit, std::vector<std::uint8_t>& bytes, std::string* error) {
+  if (auto source = mounted(folder))
+    return read_from_source(*source, name, cap, limit, bytes, error);
   std::size_t size = 0;
   const int fd = open_pack_file(folder, name, cap, error, &size);
-  return fd >= 0 && read_all(fd, size, cap, bytes, error);
+  return fd >= 0 && read_all(fd, size, cap, limit, bytes, error);
 }
 
 bool read_capped_file(const std::string& path, std::size_t cap, std::vector<std::uint8_t>& bytes,
@@ -138,7 +205,7 @@ bool read_capped_file(const std::string& path, std::size_t cap, std::vector<std:
   if (resolved.empty()) return fail(error, errno == ENOENT ? "missing" : "unreadable");
   std::size_t size = 0;
   const int fd = open_checked(resolved, cap, error, &size);
-  return fd >= 0 && read_all(fd, size, cap, bytes, error);
+  return fd >= 0 && read_all(fd, size, cap, SIZE_MAX, bytes, error);
 }
 
 }  // namespace engine

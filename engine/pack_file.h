@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,38 @@ int open_pack_file(const std::string& folder, std::string_view name, std::size_t
 // Reads the whole of `name` in `folder` under the same rules.
 bool read_pack_file(const std::string& folder, std::string_view name, std::size_t cap,
                     std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
+
+// Reads at most the first `limit` bytes of `name` in `folder` under the same rules (the whole
+// file must still be within `cap`).
+bool read_pack_file_start(const std::string& folder, std::string_view name, std::size_t cap,
+                          std::size_t limit, std::vector<std::uint8_t>& bytes,
+                          std::string* error = nullptr);
+
+// One open file of a pack source.
+class PackEntry {
+ public:
+  virtual ~PackEntry() = default;
+  // The file's length in bytes, known before any byte is read.
+  virtual std::uint64_t size() const = 0;
+  // Reads up to `count` bytes: the number read, 0 at the end, -1 on an error.
+  virtual long long read(void* into, std::size_t count) = 0;
+};
+
+// A pack whose files are not a folder's, such as the assets inside an Android app's APK. It is
+// asked only for plain names (not absolute, no ".." part); the size cap is checked on the size
+// it reports before any byte is read, as for a folder's file. Sources may be read from any
+// thread.
+class PackSource {
+ public:
+  virtual ~PackSource() = default;
+  // Opens `name`: null, with `error` saying why ("missing", "unreadable"), when it cannot.
+  virtual std::unique_ptr<PackEntry> open(const std::string& name, std::string* error) const = 0;
+};
+
+// From now on the pack named `folder` (an asset root, a checker's folder) is read from `source`
+// instead of the file system; a null source gives the name back to the file system. Such a pack
+// has no descriptors: open_pack_file refuses its files as unreadable.
+void mount_pack_source(const std::string& folder, std::shared_ptr<const PackSource> source);
 
 // Reads a file at `path` with the same rules except where it lies (for files named outside
 // any pack, such as a host's own).

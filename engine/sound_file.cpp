@@ -1,9 +1,6 @@
 #include "engine/sound_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -205,23 +202,13 @@ bool check_sound(const std::uint8_t* data, std::size_t size, SoundUse use, std::
 bool read_sound_file(const std::string& folder, const std::string& name, SoundUse use,
                      std::string& bytes, std::string* error, SoundInfo* info) {
   const std::size_t cap = use == SoundUse::effect ? kMaxEffectFileBytes : kMaxMusicFileBytes;
-  std::size_t size = 0;
-  const int fd = open_pack_file(folder, name, cap, error, &size);
-  if (fd < 0) return false;
-  const std::size_t want = use == SoundUse::effect ? size : std::min(size, kMusicCheckBytes);
-  bytes.assign(want, '\0');
-  std::size_t have = 0;
-  bool read_error = false;
-  while (have < want) {
-    const ssize_t n = ::read(fd, bytes.data() + have, want - have);
-    if (n < 0 && errno == EINTR) continue;
-    read_error = n < 0;
-    if (n <= 0) break;
-    have += std::size_t(n);
+  const std::size_t limit = use == SoundUse::effect ? cap : kMusicCheckBytes;
+  std::vector<std::uint8_t> read;
+  if (!read_pack_file_start(folder, name, cap, limit, read, error)) {
+    bytes.clear();
+    return false;
   }
-  ::close(fd);
-  bytes.resize(have);
-  if (read_error) return fail(error, "unreadable");
+  bytes.assign(read.begin(), read.end());
   return check_sound(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), use, error,
                      info);
 }

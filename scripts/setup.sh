@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds, tests and plays with.
-#   ./scripts/setup.sh          everything: the game, the tests, the fuzzers, the JVM host
+#   ./scripts/setup.sh          everything: the game, the tests, the fuzzers, the JVM host,
+#                               and the ARM and Android builds (scripts/arm-setup.sh)
 #   ./scripts/setup.sh --play   only what building and playing the desktop game needs
 # Quick when everything is already in place.
 set -euo pipefail
@@ -23,9 +24,13 @@ test_packages=(
 )
 
 packages=("${play_packages[@]}")
+arm=0
 case ${1:-} in
   --play) ;;
-  "") packages+=("${test_packages[@]}") ;;
+  "")
+    packages+=("${test_packages[@]}")
+    arm=1
+    ;;
   *)
     echo "setup.sh: unknown option '$1' (--play or nothing)" >&2
     exit 2
@@ -39,15 +44,18 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if ((${#missing[@]} == 0)); then
-  exit 0
+if ((${#missing[@]} > 0)); then
+  echo "setup: installing ${missing[*]}"
+  sudo_cmd=()
+  if [[ $(id -u) -ne 0 ]]; then
+    sudo_cmd=(sudo)
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt_opts=(-o DPkg::Lock::Timeout=900)
+  "${sudo_cmd[@]}" apt-get "${apt_opts[@]}" update -qq
+  "${sudo_cmd[@]}" apt-get "${apt_opts[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-echo "setup: installing ${missing[*]}"
-sudo_cmd=()
-if [[ $(id -u) -ne 0 ]]; then
-  sudo_cmd=(sudo)
+if ((arm)); then
+  "$(dirname "$0")/arm-setup.sh"
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

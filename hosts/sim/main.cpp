@@ -15,6 +15,7 @@
 #include "hosts/common/frame_loop.h"
 #include "hosts/common/session_recorder.h"
 #include "hosts/common/state_json.h"
+#include "hosts/sim/apk.h"
 #include "hosts/sim/script.h"
 #include "hosts/sim/shot.h"
 
@@ -22,6 +23,7 @@ namespace {
 
 struct Options {
   std::string assets;
+  std::string apk;
   int width = 1024;
   int height = 768;
   std::string script;
@@ -60,6 +62,12 @@ int parse_options(int argc, char** argv, Options& o) {
                      sim::printable(o.assets).c_str());
         return 2;
       }
+    } else if (arg == "--apk") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "casebook-sim: --apk needs a file\n");
+        return 2;
+      }
+      o.apk = argv[++i];
     } else if (arg == "--size") {
       if (i + 2 >= argc || !parse_pixels(argv[i + 1], o.width) ||
           !parse_pixels(argv[i + 2], o.height)) {
@@ -176,6 +184,14 @@ int main(int argc, char** argv) {
     in = &file;
   }
   if (!options.assets.empty()) engine::set_asset_root(options.assets);
+  if (!options.apk.empty()) {
+    std::string why;
+    if (!sim::use_apk(options.apk, why)) {
+      std::fprintf(stderr, "casebook-sim: --apk: '%s': %s\n", sim::printable(options.apk).c_str(),
+                   why.c_str());
+      return 2;
+    }
+  }
 
   hosts::EventLog events;
   events.install();

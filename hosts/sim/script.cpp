@@ -125,7 +125,7 @@ std::string printable(const std::string& line, std::size_t limit) {
 }
 
 const char* usage() {
-  return R"(usage: casebook-sim [--assets DIR] [--size W H] [SCRIPT]
+  return R"(usage: casebook-sim [--assets DIR | --apk FILE] [--size W H] [SCRIPT]
 
 Runs the game headless, reading one command a line from SCRIPT (or standard input).
 The game starts on a W x H pixel surface (default 1024 x 768) before the first command.
@@ -156,6 +156,8 @@ page saved is such a script: it replays the session frame for frame.
 
 Options:
   --assets DIR   the asset pack to load (default: the generated placeholder pack)
+  --apk FILE     the pack inside an Android app's APK (its assets/ folder), read as a
+                 device reads it (only in a sim built with an APK reader)
   --size W H     the first surface's size in pixels (1 to 4096 a side)
   --help         this text
 )";
