@@ -16,10 +16,10 @@
 #include "assets/check.h"
 #include "assets/manifest.h"
 #include "assets/particles.h"
-#include "engine/image_decode.h"
-#include "engine/pack_file.h"
-#include "engine/particle_definition.h"
-#include "engine/sound_file.h"
+#include "engine/pack/image_decode.h"
+#include "engine/pack/pack_file.h"
+#include "engine/pack/particle_definition.h"
+#include "engine/pack/sound_file.h"
 
 namespace casebook::assets {
 namespace {

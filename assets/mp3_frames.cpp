@@ -1,7 +1,7 @@
 // MPEG audio frame headers, read by the engine's sound check.
 #include "assets/mp3_frames.h"
 
-#include "engine/sound_file.h"
+#include "engine/pack/sound_file.h"
 
 namespace casebook::assets {
 

@@ -3,15 +3,14 @@
 #include <map>
 
 #include "engine/asset_root.h"
-#include "engine/backends/null/silent_audio.h"
 #include "engine/log.h"
-#include "engine/safe_text.h"
+#include "engine/pack/safe_text.h"
 
 namespace engine {
 namespace {
 
 std::unique_ptr<AudioEngine>& current() {
-  static std::unique_ptr<AudioEngine> engine = std::make_unique<SilentAudio>();
+  static std::unique_ptr<AudioEngine> engine = make_default_audio_engine();
   return engine;
 }
 
@@ -50,7 +49,7 @@ AudioEngine& audio() {
 }
 
 void set_audio_engine(std::unique_ptr<AudioEngine> engine) {
-  current() = engine ? std::move(engine) : std::make_unique<SilentAudio>();
+  current() = engine ? std::move(engine) : make_default_audio_engine();
 }
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/sound_file.h"
+#include "engine/pack/sound_file.h"
 
 namespace engine {
 
@@ -22,9 +22,13 @@ class AudioEngine {
   virtual void resume_all_effects() = 0;
 };
 
-// The audio engine in use (a silent one until a host installs another).
+// The audio engine in use (the default one until a host installs another; installing none
+// brings the default back).
 AudioEngine& audio();
 void set_audio_engine(std::unique_ptr<AudioEngine> engine);
+// A new default audio engine: defined by the backend the build compiles into the engine (the
+// silent one).
+std::unique_ptr<AudioEngine> make_default_audio_engine();
 
 // Every backend's check of a pack's sound file before it plays it: read and checked as
 // read_sound_file does, the verdict kept by file, and one warning the first time a file is

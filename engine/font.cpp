@@ -7,8 +7,8 @@
 #include "engine/asset_root.h"
 #include "engine/font_face.h"
 #include "engine/log.h"
-#include "engine/pack_file.h"
-#include "engine/safe_text.h"
+#include "engine/pack/pack_file.h"
+#include "engine/pack/safe_text.h"
 
 namespace engine {
 namespace {

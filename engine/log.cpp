@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/safe_text.h"
+#include "engine/pack/safe_text.h"
 
 namespace engine {
 namespace {

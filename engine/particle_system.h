@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/node.h"
-#include "engine/particle_definition.h"
+#include "engine/pack/particle_definition.h"
 #include "engine/texture_cache.h"
 
 namespace engine {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/asset_root.h"
-#include "engine/image_decode.h"
 #include "engine/image_generation.h"
 #include "engine/log.h"
-#include "engine/pack_file.h"
+#include "engine/pack/image_decode.h"
+#include "engine/pack/pack_file.h"
 
 namespace engine {
 

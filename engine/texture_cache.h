@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/image_decode.h"
+#include "engine/pack/image_decode.h"
 #include "engine/pixel_buffer.h"
 
 namespace engine {

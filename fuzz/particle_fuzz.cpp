@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/asset_root.h"
-#include "engine/image_decode.h"
 #include "engine/log.h"
-#include "engine/particle_definition.h"
+#include "engine/pack/image_decode.h"
+#include "engine/pack/particle_definition.h"
 #include "engine/particle_system.h"
 
 namespace {

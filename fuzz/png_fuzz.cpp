@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/image_decode.h"
+#include "engine/pack/image_decode.h"
 #include "engine/pixel_buffer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -11,7 +11,7 @@
 
 #include "assets/image.h"
 #include "engine/backends/sdl/rgba_pixels.h"
-#include "engine/image_decode.h"
+#include "engine/pack/image_decode.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "engine/asset_root.h"
 #include "engine/backends/null/recording_renderer.h"
 #include "engine/director.h"
-#include "engine/image_decode.h"
+#include "engine/pack/image_decode.h"
 #include "engine/particle_system.h"
 #include "engine/texture_cache.h"
 #include "menus/hello_world.h"

@@ -5,8 +5,8 @@
 #include "app/progress.h"
 #include "engine/director.h"
 #include "engine/label.h"
+#include "engine/pack/safe_text.h"
 #include "engine/particle_system.h"
-#include "engine/safe_text.h"
 #include "engine/sprite.h"
 #include "hosts/common/event_log.h"
 

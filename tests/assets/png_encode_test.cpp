@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "assets/image.h"
-#include "engine/image_decode.h"
+#include "engine/pack/image_decode.h"
 #include "pack_fixture.h"
 
 namespace casebook::assets {

@@ -1,6 +1,6 @@
 // PNG decoding: every colour type, bit depth and interlacing gives the RGBA the PNG rules
 // give; anything that is not a PNG, or is larger than a texture may be, is refused whole.
-#include "engine/image_decode.h"
+#include "engine/pack/image_decode.h"
 
 #include <gtest/gtest.h>
 

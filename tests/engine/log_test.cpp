@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/safe_text.h"
+#include "engine/pack/safe_text.h"
 
 namespace {
 

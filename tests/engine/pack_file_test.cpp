@@ -1,6 +1,6 @@
 // Reading a pack's files: what is opened, what is refused and why, and sounds checked by
 // their bytes before anything decodes them.
-#include "engine/pack_file.h"
+#include "engine/pack/pack_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sound_file.h"
+#include "engine/pack/sound_file.h"
 #include "fixtures.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "engine/asset_root.h"
 #include "engine/log.h"
-#include "engine/pack_file.h"
-#include "engine/safe_text.h"
-#include "engine/sound_file.h"
+#include "engine/pack/pack_file.h"
+#include "engine/pack/safe_text.h"
+#include "engine/pack/sound_file.h"
 
 namespace engine {
 

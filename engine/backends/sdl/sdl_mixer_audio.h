@@ -1,5 +1,5 @@
 // The audio engine on SDL2_mixer: one music stream and effects on mixer channels. Every file
-// is checked first (engine/sound_file.h); an effect is decoded on a loader thread, never on
+// is checked first (engine/pack/sound_file.h); an effect is decoded on a loader thread, never on
 // the game's, and plays once decoded. Without a usable sound device every call does nothing
 // and the game goes on silently.
 #pragma once

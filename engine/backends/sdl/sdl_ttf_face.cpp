@@ -3,7 +3,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/backends/sdl/rgba_pixels.h"
-#include "engine/pack_file.h"
+#include "engine/pack/pack_file.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/pack_file.h"
+#include "engine/pack/pack_file.h"
 
 // The rasteriser is compiled into this file with private linkage.
 #pragma GCC diagnostic push

@@ -1,4 +1,4 @@
-#include "engine/safe_text.h"
+#include "engine/pack/safe_text.h"
 
 #include <cstdio>
 

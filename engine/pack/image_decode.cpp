@@ -1,11 +1,11 @@
-#include "engine/image_decode.h"
+#include "engine/pack/image_decode.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/pack_file.h"
+#include "engine/pack/pack_file.h"
 
 namespace {
 

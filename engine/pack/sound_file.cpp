@@ -1,4 +1,4 @@
-#include "engine/sound_file.h"
+#include "engine/pack/sound_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/pack_file.h"
+#include "engine/pack/pack_file.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/particle_definition.h"
+#include "engine/pack/particle_definition.h"
 
 #include <zlib.h>
 
@@ -10,9 +10,9 @@
 #include <pugixml.hpp>
 #include <string_view>
 
-#include "engine/image_decode.h"
-#include "engine/pack_file.h"
-#include "engine/safe_text.h"
+#include "engine/pack/image_decode.h"
+#include "engine/pack/pack_file.h"
+#include "engine/pack/safe_text.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/pack_file.h"
+#include "engine/pack/pack_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
