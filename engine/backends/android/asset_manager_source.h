@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/pack_file.h"
+#include "engine/pack/pack_file.h"
 
 namespace engine::android {
 
