@@ -46,7 +46,8 @@ cmake --build build -j "$jobs" --target "${native_targets[@]}"
 # emscripten needs acorn from Debian's node modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCASEBOOK_WERROR=$werror \
-  -DCASEBOOK_WEB_ASSETS="$PWD/build/assets-pack" -DCASEBOOK_ASSETS_TOOL="$PWD/build/assets/casebook-assets" >/dev/null
+  -DCASEBOOK_WEB_ASSETS="$PWD/build/assets-pack" -DCASEBOOK_ASSETS_TOOL="$PWD/build/assets/casebook-assets" \
+  -DCASEBOOK_SIM="$PWD/build/hosts/sim/casebook-sim" >/dev/null
 cmake --build build-web -j "$jobs"
 page=build-web/hosts/web
 echo "web.sh: the page is $page/casebook.html ($(du -ch $page/casebook*.{html,js,wasm,data} | tail -n 1 | cut -f1) in all)"
@@ -54,11 +55,8 @@ echo "web.sh: the page is $page/casebook.html ($(du -ch $page/casebook*.{html,js
 case $mode in
   build) ;;
   test)
-    node tests/web/page_test.mjs "$page" build/hosts/sim/casebook-sim
-    node tests/web/load_test.mjs "$page" build/hosts/sim/casebook-sim build/assets/casebook-assets build/assets-pack
-    node tests/web/server_test.mjs "$page"
-    node tests/web/record_test.mjs "$page" build/hosts/sim/casebook-sim
-    node tests/web/mechanics_test.mjs "$page" build/hosts/sim/casebook-sim
+    # The browser suites, registered in the web build's CTest under the label `web`.
+    ctest --test-dir build-web -L web --verbose
     ;;
   serve) exec node hosts/web/serve.mjs "$page" "$port" ;;
 esac

@@ -1,7 +1,8 @@
 // casebook on a web page: the canvas's WebGL 1 context drawn by the GL ES 2 renderer, html5
 // input, Web Audio, and the library's entry points called the way the other hosts call them.
-// The page (casebook.html) shows the progress bar and the messages this host asks for, and
-// fetches the pack in bundles: an input waits until the screens it can lead to have theirs.
+// The page shows the progress bar and the messages this host asks for, and fetches the pack in
+// bundles: an input waits until the screens it can lead to have theirs. page.h lists what the
+// page and this host ask of each other.
 #include <GLES2/gl2.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -28,55 +29,7 @@
 #include "hosts/common/session_recorder.h"
 #include "hosts/common/state_json.h"
 #include "hosts/web/input_map.h"
-
-// clang-format off
-// What the page offers the host (each optional): the first frame is up, the game cannot run
-// here, the game has ended.
-EM_JS(void, page_ready, (), {
-  if (Module.casebookPage && Module.casebookPage.ready) Module.casebookPage.ready();
-});
-EM_JS(void, page_failed, (const char* message), {
-  var text = UTF8ToString(message);
-  if (Module.casebookPage && Module.casebookPage.failed) Module.casebookPage.failed(text);
-  else console.error(text);
-});
-EM_JS(void, page_ended, (), {
-  if (Module.casebookPage && Module.casebookPage.ended) Module.casebookPage.ended();
-});
-// True when the page holds every named bundle of pack files (comma separated); else it
-// fetches them first, shows the wait, and calls casebook_web_files_arrived once they are here.
-EM_JS(int, page_has_files, (const char* bundles), {
-  var files = Module.casebookFiles;
-  if (!files) return 1;
-  return files.need(UTF8ToString(bundles).split(",").filter(function(x) { return x; })) ? 1 : 0;
-});
-// Offers the text as a file the browser downloads.
-EM_JS(void, page_download, (const char* name, const char* text), {
-  var blob = new Blob([UTF8ToString(text)], {type: 'text/plain'});
-  var link = document.createElement('a');
-  link.href = URL.createObjectURL(blob);
-  link.download = UTF8ToString(name);
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
-});
-// A phone held in portrait: the page asks for it to be turned (or the prompt goes away).
-EM_JS(void, page_turn, (int show), {
-  if (Module.casebookPage && Module.casebookPage.turn) Module.casebookPage.turn(!!show);
-});
-// A touch screen: only there does the way the device is held matter.
-EM_JS(int, touch_screen, (), {
-  return navigator.maxTouchPoints > 0 ? 1 : 0;
-});
-// The canvas's place on the page, in CSS pixels.
-EM_JS(double, canvas_left, (), {
-  return Module.canvas.getBoundingClientRect().left;
-});
-EM_JS(double, canvas_top, (), {
-  return Module.canvas.getBoundingClientRect().top;
-});
-// clang-format on
+#include "hosts/web/page.h"
 
 namespace {
 
@@ -292,10 +245,9 @@ EM_BOOL on_context_restored(int, const void*, void*) {
 
 }  // namespace
 
-// The page's handles on the game (Module.casebook in casebook.html wraps them).
+// The exports of page.h, which says what each is for.
 extern "C" {
 
-// The sim's dump of the running screen, as one JSON text.
 EMSCRIPTEN_KEEPALIVE const char* casebook_web_dump() {
   static std::string text;
   nlohmann::json state = hosts::state_json(g_host->events.take());
@@ -304,36 +256,31 @@ EMSCRIPTEN_KEEPALIVE const char* casebook_web_dump() {
   return text.c_str();
 }
 
-// The bundles an input waited for are here: the inputs held back go on to the game.
 EMSCRIPTEN_KEEPALIVE void casebook_web_files_arrived() {
   g_host->deliver();
 }
 
-// How many inputs wait for their files.
 EMSCRIPTEN_KEEPALIVE int casebook_web_pending() {
   return static_cast<int>(g_host->queued.size());
 }
 
-// The session so far as a sim script that replays it (what F9 downloads).
 EMSCRIPTEN_KEEPALIVE const char* casebook_web_record() {
   static std::string text;
   text = g_host->recorder.script();
   return text.c_str();
 }
 
-// Holds the frame loop (frames are then drawn but not stepped) or lets it go.
 EMSCRIPTEN_KEEPALIVE void casebook_web_hold(int held) {
   g_host->held = held != 0;
 }
 
-// Steps the game by frames of exactly 1/60 s, as the sim's `wait` does, and draws the last.
 EMSCRIPTEN_KEEPALIVE void casebook_web_advance(double seconds) {
   g_host->recorder.wait(seconds);
   hosts::run_fixed_steps(seconds, [](double step) { g_host->run_frame(step); });
 }
 
-// Starts the game again from nothing, as a new process would: the ended game's scene and
-// application go, every case is locked again, and a new game opens on the title.
+// The ended game's scene and application go, every case is locked again, and a new game
+// opens on the title.
 EMSCRIPTEN_KEEPALIVE void casebook_web_play_again() {
   Host& h = *g_host;
   if (!casebook::has_ended()) return;
@@ -354,7 +301,6 @@ EMSCRIPTEN_KEEPALIVE void casebook_web_play_again() {
   emscripten_request_animation_frame_loop(on_animation_frame, nullptr);
 }
 
-// Sets a case's progress flag, as the sim's `flag` does.
 EMSCRIPTEN_KEEPALIVE void casebook_web_flag(int case_number, int value) {
   if (case_number >= 1 && case_number <= casebook::case_count && (value == 1 || value == 2)) {
     g_host->recorder.flag(case_number, value);
@@ -362,7 +308,6 @@ EMSCRIPTEN_KEEPALIVE void casebook_web_flag(int case_number, int value) {
   }
 }
 
-// Mean and worst time of the game's frames so far, in milliseconds; then starts over.
 EMSCRIPTEN_KEEPALIVE double casebook_web_frame_ms(int worst) {
   Host& h = *g_host;
   const double value = worst            ? h.frame_ms_max
@@ -376,9 +321,8 @@ EMSCRIPTEN_KEEPALIVE double casebook_web_frame_ms(int worst) {
   return value;
 }
 
-// Runs that many frames of exactly 1/60 s, each finished on the GL side (WebGL's finish
-// returns at once: reading a pixel waits for the frame), as the desktop's render benchmark
-// does; their mean time in milliseconds (benchmarks only: it moves the game on).
+// WebGL's finish returns at once: reading a pixel waits for the frame, as the desktop's render
+// benchmark does.
 EMSCRIPTEN_KEEPALIVE double casebook_web_bench(int frames) {
   double total = 0;
   int run = 0;
@@ -398,7 +342,7 @@ int main() {
   static Host host;
   g_host = &host;
   engine::set_asset_root("/assets");
-  host.held = EM_ASM_INT({ return Module.casebookHold ? 1 : 0; }) != 0;
+  host.held = page_held() != 0;
 
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);

@@ -1,10 +1,12 @@
-// Writes the page's folder: the code and one bundle of pack files per load group, each named by
-// its content's hash; casebook.html with the table of those names; the service worker with the
-// build's id; and a brotli and a gzip form of every file they make smaller.
+// Writes the page's folder: the code, one bundle of pack files per load group and the page's
+// script, each named by its content's hash; casebook.html, filled in from its template with the
+// table of those names; the service worker with the build's id; and a brotli and a gzip form
+// of every file they make smaller.
 //
 //   node package.mjs --code DIR --page casebook.html --worker casebook-sw.js --pack DIR
-//                    --plan FILE --out DIR
+//                    --plan FILE --out DIR [--script casebook-page.js]
 //
+// The page's script is casebook-page.js beside the page unless --script names another.
 // The plan (casebook-assets plan PACK) gives every pack file's group, one "GROUP<TAB>FILE" a
 // line, in load order. Files of the out folder from an earlier build are removed.
 import {execFileSync} from 'node:child_process';
@@ -49,11 +51,15 @@ for (const line of fs.readFileSync(args.plan, 'utf8').split('\n')) {
   if (!g) groups.push((g = {name: group, files: []}));
   g.files.push(file);
 }
+// What the page's wait bar calls a group.
+const labelOf = (group) =>
+  ({select: 'the cases', cases: 'the case files'})[group] || group.replace(/^case-(\d+)$/, 'case $1');
 const bundles = groups.map((g) => {
   const parts = g.files.map((f) => fs.readFileSync(path.join(args.pack, f)));
   const bytes = Buffer.concat(parts);
   return {
     name: g.name,
+    label: labelOf(g.name),
     url: emit(`casebook-${g.name}.${hashOf(bytes)}.data`, bytes),
     bytes: bytes.length,
     files: g.files.map((f, i) => [f, parts[i].length]),
@@ -65,13 +71,19 @@ const iconFile = path.join(args.pack, 'favicon.png');
 const icon = fs.existsSync(iconFile) ? fs.readFileSync(iconFile) : null;
 const iconName = icon ? emit(`casebook-icon.${hashOf(icon)}.png`, icon) : null;
 
+// The page's script.
+const script = fs.readFileSync(args.script || path.join(path.dirname(args.page), 'casebook-page.js'));
+const scriptName = emit(`casebook-page.${hashOf(script)}.js`, script);
+
 const build = {
-  id: hashOf(JSON.stringify({code, bundles})),
+  id: hashOf(JSON.stringify({code, bundles, scriptName, iconName, page: hashOf(fs.readFileSync(args.page))})),
   js: code.js,
   jsBytes: written.get(code.js).length,
   wasm: code.wasm,
   wasmBytes: written.get(code.wasm).length,
   bundles,
+  // The page's own files, kept with the rest for a visit offline.
+  pageFiles: [scriptName, ...(iconName ? [iconName] : [])],
 };
 
 // The page and the worker, with the build's table and id filled in.
@@ -86,10 +98,12 @@ const fill = (file, changes) => {
   }
   return Buffer.from(text);
 };
-const iconLink = '<link rel="icon" href="casebook-icon.png">';
+// The table as JSON that cannot end its script element.
+const table = JSON.stringify(build).replace(/</g, '\\u003c');
 emit('casebook.html', fill(args.page, [
-  ['/*casebook-build*/null', JSON.stringify(build)],
-  [iconLink, iconName ? iconLink.replace('casebook-icon.png', iconName) : ''],
+  ['{{build}}', table],
+  ['{{page-script}}', scriptName],
+  ['{{icon}}', iconName ? `<link rel="icon" href="${iconName}">` : ''],
 ]));
 emit('casebook-sw.js', fill(args.worker, [['/*casebook-build-id*/""', JSON.stringify(build.id)]]));
 

@@ -1,5 +1,6 @@
 // What the browser tests share: the sim run on the same steps, a dump compared with the sim's,
-// a canvas shot compared with the sim's shot, and the page's step player.
+// a canvas shot compared with the sim's shot, the page's step player, and the two together:
+// the steps played on the page and through the sim, compared.
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -94,19 +95,53 @@ export async function comparePngs(page, a, b, tolerance) {
 export const dump = (page) => page.evaluate(() => window.casebook.dump());
 export const advance = (page, seconds) => page.evaluate((s) => window.casebook.advance(s), seconds);
 
+// The picture's place in a viewport of that size (CSS pixels): the largest 4:3 rectangle,
+// centred.
+export function pictureOf(viewport) {
+  const w = Math.min(viewport.width, (viewport.height * 4) / 3);
+  const h = (w * 3) / 4;
+  return {x: (viewport.width - w) / 2, y: (viewport.height - h) / 2, w, h};
+}
+
+// A design point in the viewport's CSS pixels.
+export function cssAt(viewport, [x, y]) {
+  const p = pictureOf(viewport);
+  return [p.x + (x * p.w) / design.width, p.y + ((design.height - y) * p.h) / design.height];
+}
+
 // A mouse click at a design point, in the canvas's CSS pixels.
 export async function click(page, [x, y], viewport = full) {
   await page.mouse.click((x * viewport.width) / design.width, ((design.height - y) * viewport.height) / design.height);
 }
 
-// Plays steps on the page, keeping its dumps and canvas shots.
-export function player(page) {
+// Plays steps on the page at that viewport, each touch by the mouse or, with `touch`, a
+// finger; keeps the dumps and the shots of the canvas.
+export function player(page, viewport = full) {
   const web = [];
   const shots = {};
+  let mouseAt = null;
+  const at = (p) => cssAt(viewport, p);
   const play = async (s) => {
     if (s.flag) await page.evaluate(([n, v]) => window.casebook.flag(n, v), s.flag);
-    if (s.tap && s.touch) await page.touchscreen.tap(s.tap[0], design.height - s.tap[1]);
-    else if (s.tap) await click(page, s.tap, full);
+    if (s.tap && s.touch) await page.touchscreen.tap(...at(s.tap));
+    else if (s.tap) await page.mouse.click(...at(s.tap));
+    if (s.down && s.touch) await page.touchscreen.touchStart(...at(s.down));
+    else if (s.down) {
+      await page.mouse.move(...at(s.down));
+      await page.mouse.down();
+      mouseAt = s.down;
+    }
+    if (s.move && s.touch) await page.touchscreen.touchMove(...at(s.move));
+    else if (s.move) {
+      await page.mouse.move(...at(s.move));
+      mouseAt = s.move;
+    }
+    if (s.up && s.touch) await page.touchscreen.touchEnd();
+    else if (s.up) {
+      if (mouseAt === null || mouseAt[0] !== s.up[0] || mouseAt[1] !== s.up[1]) await page.mouse.move(...at(s.up));
+      await page.mouse.up();
+      mouseAt = null;
+    }
     if (s.back) await page.keyboard.press('Backspace');
     if (s.wait) await advance(page, s.wait);
     if (s.dump) web.push(await dump(page));
@@ -125,4 +160,18 @@ export async function sameShots(page, shots, dir, size = design) {
     assert.equal(diff.height, size.height);
     assert.ok(diff.fraction < 0.002 && diff.mean < 0.5, `${name}: the canvas differs from the sim's shot (${dir})`);
   }
+}
+
+// Plays the steps on the page and through the sim (`sim` its path, `dir` for the shots), every
+// dump and every shot compared, each dump's label prefixed by `label`; the page's dumps, in
+// order and by label.
+export async function playAgainstSim(page, steps, {sim, dir, viewport = full, label = ''}) {
+  const {web, shots, play} = player(page, viewport);
+  for (const s of steps) await play(s);
+  const simDumps = runSim(sim, steps, dir);
+  const labels = steps.filter((s) => s.dump).map((s) => s.dump);
+  assert.equal(simDumps.length, labels.length);
+  labels.forEach((l, i) => sameState(web[i], simDumps[i], label + l));
+  await sameShots(page, shots, dir);
+  return {web, at: Object.fromEntries(labels.map((l, i) => [l, web[i]]))};
 }

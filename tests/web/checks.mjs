@@ -1,21 +1,23 @@
-// The browser tests' checks: each named and reported as "ok - NAME", or "not ok - NAME" with
-// its error, the run going on to the next; and the errors a page shows.
+// The browser tests' checks, on node:test: each a test with a time limit of its own (node's
+// reporter gives every result and the closing count), and the errors a page shows.
 import assert from 'node:assert/strict';
+import {test} from 'node:test';
 
 let failures = 0;
 
-// Runs `body` as the check `name` and reports it.
-export async function check(name, body) {
-  try {
-    await body();
-    console.log(`ok - ${name}`);
-  } catch (e) {
-    ++failures;
-    console.log(`not ok - ${name}\n  ${String(e.stack || e).replace(/\n/g, '\n  ')}`);
-  }
+// Runs `body` as the test `name`, failed when it takes longer than `timeout` ms.
+export function check(name, body, {timeout = 120000} = {}) {
+  return test(name, {timeout}, async () => {
+    try {
+      await body();
+    } catch (e) {
+      ++failures;
+      throw e;
+    }
+  });
 }
 
-// Whether any check so far failed.
+// Whether any check so far failed (a suite then keeps its scratch files).
 export const anyFailed = () => failures > 0;
 
 // The errors `page` shows from now on: uncaught exceptions, and console errors unless
@@ -28,9 +30,9 @@ export function pageErrors(page, ignored = (m) => /favicon/.test(m.location().ur
 }
 
 // Checks that each run on a new page of `browser` at the given viewport, which errors on the
-// page fail: check(name, viewport, async (page) => ...).
+// page fail: check(name, viewport, async (page) => ..., {timeout}).
 export function pageChecks(browser) {
-  return (name, viewport, body) => check(name, async () => {
+  return (name, viewport, body, limits) => check(name, async () => {
     const page = await browser.newPage();
     const errors = pageErrors(page);
     try {
@@ -40,5 +42,5 @@ export function pageChecks(browser) {
     } finally {
       await page.close();
     }
-  });
+  }, limits);
 }

@@ -20,7 +20,7 @@ import {fileURLToPath} from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 import {serve} from '../../hosts/web/serve.mjs';
-import {advance, click, dump, full, player, runSim, sameShots, sameState} from './against_sim.mjs';
+import {advance, click, dump, full, playAgainstSim, runSim, sameState} from './against_sim.mjs';
 import {chromiumArgs, chromiumPath} from './browser.mjs';
 import {anyFailed, check as report, pageErrors} from './checks.mjs';
 
@@ -86,14 +86,8 @@ const wayIn = [
 ];
 
 async function playsAsTheSim(page, steps, label) {
-  const {web, shots, play} = player(page);
-  for (const s of steps) await play(s);
-  const sim = runSim(simPath, steps, tmp);
-  const labels = steps.filter((s) => s.dump).map((s) => `${label}: ${s.dump}`);
-  assert.equal(sim.length, labels.length);
-  labels.forEach((l, i) => sameState(web[i], sim[i], l));
+  const {web} = await playAgainstSim(page, steps, {sim: simPath, dir: tmp, label: `${label}: `});
   noWarnings(web);
-  await sameShots(page, shots, tmp);
   return web;
 }
 
@@ -244,4 +238,3 @@ await check('a rebuilt page with one changed file is served the new file, not th
 await browser.close();
 server.close();
 if (!anyFailed() && !process.env.KEEP) fs.rmSync(tmp, {recursive: true, force: true});
-process.exit(anyFailed() ? 1 : 0);

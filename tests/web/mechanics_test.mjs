@@ -14,14 +14,13 @@ import puppeteer from 'puppeteer-core';
 import {serve} from '../../hosts/web/serve.mjs';
 import {chromiumArgs, chromiumPath} from './browser.mjs';
 import {anyFailed, pageChecks} from './checks.mjs';
-import {comparePngs, itemSpot, node, runSim as simRun, sameState} from './against_sim.mjs';
+import {advance, comparePngs, cssAt, design, dump, full, itemSpot, node, pictureOf, playAgainstSim, runSim as simRun, sameState} from './against_sim.mjs';
 
 const [pageDir, simPath] = process.argv.slice(2);
 if (!pageDir || !simPath) {
   console.error('usage: node mechanics_test.mjs PAGE_DIR SIM');
   process.exit(2);
 }
-const design = {width: 1024, height: 768};
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'casebook-mechanics-'));
 const runSim = (steps, size = design) => simRun(simPath, steps, tmp, size);
 
@@ -50,73 +49,10 @@ async function open(page, {held = true} = {}) {
   await page.evaluate(() => window.casebook.ready);
 }
 
-const dump = (page) => page.evaluate(() => window.casebook.dump());
-const advance = (page, seconds) => page.evaluate((s) => window.casebook.advance(s), seconds);
-
-// The picture's place in the viewport (CSS pixels) for a viewport of that size.
-function pictureOf(viewport) {
-  const w = Math.min(viewport.width, (viewport.height * 4) / 3);
-  const h = (w * 3) / 4;
-  return {x: (viewport.width - w) / 2, y: (viewport.height - h) / 2, w, h};
-}
-// A design point in the viewport's CSS pixels.
-function cssAt(viewport, [x, y]) {
-  const p = pictureOf(viewport);
-  return [p.x + (x * p.w) / design.width, p.y + ((design.height - y) * p.h) / design.height];
-}
-
-// Plays steps on the page, each touch by the mouse or, with `touch`, a finger; keeps the
-// dumps and the shots of the canvas.
-function player(page, viewport) {
-  const web = [];
-  const shots = {};
-  let mouseAt = null;
-  const play = async (s) => {
-    const at = (p) => cssAt(viewport, p);
-    if (s.flag) await page.evaluate(([n, v]) => window.casebook.flag(n, v), s.flag);
-    if (s.tap && s.touch) await page.touchscreen.tap(...at(s.tap));
-    else if (s.tap) await page.mouse.click(...at(s.tap));
-    if (s.down && s.touch) await page.touchscreen.touchStart(...at(s.down));
-    else if (s.down) {
-      await page.mouse.move(...at(s.down));
-      await page.mouse.down();
-      mouseAt = s.down;
-    }
-    if (s.move && s.touch) await page.touchscreen.touchMove(...at(s.move));
-    else if (s.move) {
-      await page.mouse.move(...at(s.move));
-      mouseAt = s.move;
-    }
-    if (s.up && s.touch) await page.touchscreen.touchEnd();
-    else if (s.up) {
-      if (mouseAt === null || mouseAt[0] !== s.up[0] || mouseAt[1] !== s.up[1]) await page.mouse.move(...at(s.up));
-      await page.mouse.up();
-      mouseAt = null;
-    }
-    if (s.back) await page.keyboard.press('Escape');
-    if (s.wait) await advance(page, s.wait);
-    if (s.dump) web.push(await dump(page));
-    if (s.shot) shots[s.shot] = await (await page.$('#canvas')).screenshot({type: 'png'});
-  };
-  return {web, shots, play};
-}
-
-// Plays the steps on the page and through the sim; every dump compared, every shot too.
+// Plays the steps on the page and through the sim, every dump and shot compared; the page's
+// dumps by label.
 async function playBoth(page, steps, viewport = full) {
-  const {web, shots, play} = player(page, viewport);
-  for (const s of steps) await play(s);
-  const sim = runSim(steps);
-  const labels = steps.filter((s) => s.dump).map((s) => s.dump);
-  assert.equal(sim.length, labels.length);
-  labels.forEach((label, i) => sameState(web[i], sim[i], label));
-  for (const [name, shot] of Object.entries(shots)) {
-    fs.writeFileSync(path.join(tmp, `page-${name}.png`), shot);
-    const diff = await comparePngs(page, shot, fs.readFileSync(path.join(tmp, `sim-${name}.png`)), 32);
-    console.log(`  ${name}: canvas against the sim's shot: ${JSON.stringify(diff)}`);
-    assert.equal(diff.width, design.width);
-    assert.ok(diff.fraction < 0.002 && diff.mean < 0.5, `${name}: the canvas differs from the sim's shot (${tmp})`);
-  }
-  return Object.fromEntries(labels.map((label, i) => [label, web[i]]));
+  return (await playAgainstSim(page, steps, {sim: simPath, dir: tmp, viewport})).at;
 }
 
 // Steps built on the case's clock: `until(t)` waits until the case has run t seconds.
@@ -156,7 +92,6 @@ class Steps {
 const centre = [512, 384];
 const leftCard = [250, 384];
 const arrest = [240, 120];
-const full = {width: design.width, height: design.height, deviceScaleFactor: 1, hasTouch: true};
 
 // "solved" or "failed" when that banner is on screen, else null.
 function verdictOf(d) {
@@ -346,4 +281,3 @@ await check('back on the title ends the game; Play again starts a fresh one with
 await browser.close();
 server.close();
 if (!anyFailed() && !process.env.KEEP) fs.rmSync(tmp, {recursive: true, force: true});
-process.exit(anyFailed() ? 1 : 0);

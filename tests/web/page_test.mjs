@@ -15,7 +15,7 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 import {serve} from '../../hosts/web/serve.mjs';
-import {advance, click, comparePngs, design, dump, full, itemSpot, node, player, runSim as simRun, sameShots as shotsMatch, sameState} from './against_sim.mjs';
+import {advance, click, comparePngs, design, dump, full, itemSpot, node, playAgainstSim, runSim as simRun, sameShots as shotsMatch, sameState} from './against_sim.mjs';
 import {chromiumArgs, chromiumPath} from './browser.mjs';
 import {anyFailed, pageChecks} from './checks.mjs';
 
@@ -29,6 +29,7 @@ const chromium = chromiumPath();
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'casebook-web-'));
 const runSim = (steps, size) => simRun(simPath, steps, tmp, size);
 const sameShots = (page, shots, size) => shotsMatch(page, shots, tmp, size);
+const playBoth = (page, steps) => playAgainstSim(page, steps, {sim: simPath, dir: tmp});
 
 const browser = await puppeteer.launch({
   executablePath: chromium,
@@ -77,13 +78,9 @@ await check('title to the suspect phase matches the sim, dump by dump and in pix
     {tap: [696, 323], wait: 0.1, dump: 'case select'},
     {tap: [512, 384], touch: true, wait: 0.1, dump: 'case 1', shot: 'case-1'},
   ];
-  const {web, shots, play} = player(page);
-  for (const s of steps) await play(s);
-  assert.equal(web[2].scene, 'level_screen');
-  assert.equal(web[3].scene, 'level_1');
-
-  // Each item a second after the last, then on into the suspect phase.
-  const layout = web[3];
+  // Each item a second after the last (where the sim's case 1 puts them), then on into the
+  // suspect phase.
+  const layout = runSim(steps).at(-1);
   const more = [];
   for (let item = 0; item < 5; ++item) {
     more.push({wait: 0.9, tap: itemSpot(layout, item)});
@@ -92,21 +89,15 @@ await check('title to the suspect phase matches the sim, dump by dump and in pix
   // The new evidence's badge, touched once the evidence has come to it, opens the suspects.
   more.push({wait: 3.9, dump: 'evidence in'});
   more.push({tap: [512, 384], wait: 0.5, dump: 'suspect phase', shot: 'suspects'});
-  for (const s of more) await play(s);
-  const all = steps.concat(more);
-
-  const sim = runSim(all);
-  const labels = all.filter((s) => s.dump).map((s) => s.dump);
-  assert.equal(sim.length, labels.length);
-  labels.forEach((label, i) => sameState(web[i], sim[i], label));
-  const found = web[labels.indexOf('item 1')];
+  // Every dump against the sim's, and the canvas as the page shows it against the sim's frame
+  // of the same moment: the case with its timer and hint counter, and the suspects.
+  const {web, at} = await playBoth(page, steps.concat(more));
+  assert.equal(web[2].scene, 'level_screen');
+  assert.equal(web[3].scene, 'level_1');
+  const found = at['item 1'];
   assert.ok(found.events.some((e) => e.kind === 'effect'), 'finding an item plays an effect');
-  const suspects = web[labels.indexOf('suspect phase')];
+  const suspects = at['suspect phase'];
   assert.ok(node(suspects, 'suspects_backdrop').box[0] < design.width, 'the suspects are on screen: ' + JSON.stringify(suspects.nodes.map((n) => [n.name, n.x, n.y])));
-
-  // The canvas as the page shows it, against the sim's frame of the same moment: the case
-  // with its timer and hint counter, and the suspects.
-  await sameShots(page, shots);
 
   // The effect of the first find was decoded once and started, on a running context.
   await page.waitForFunction(() => {
@@ -133,15 +124,9 @@ await check('every case opens as in the sim', full, async (page) => {
     steps.push({tap: [512, 384], wait: 0.5, dump: `case ${n}`, shot: `case-${n}-open`});
     steps.push({back: true, wait: 0.1}, {back: true, wait: 0.1, dump: `title after case ${n}`});
   }
-  const {web, shots, play} = player(page);
-  for (const s of steps) await play(s);
-  const sim = runSim(steps);
-  const labels = steps.filter((s) => s.dump).map((s) => s.dump);
-  assert.equal(sim.length, labels.length);
-  labels.forEach((label, i) => sameState(web[i], sim[i], label));
-  for (let n = 1; n <= 20; ++n) assert.equal(web[labels.indexOf(`case ${n}`)].scene, `level_${n}`);
-  await sameShots(page, shots);
-});
+  const {at} = await playBoth(page, steps);
+  for (let n = 1; n <= 20; ++n) assert.equal(at[`case ${n}`].scene, `level_${n}`);
+}, {timeout: 240000});
 
 await check('sound waits for a touch; back key, a hidden tab, a lost context and a resized window', full, async (page) => {
   await openHeld(page);
@@ -241,4 +226,3 @@ await check('without WebGL the page says so', full, async (page) => {
 await browser.close();
 server.close();
 if (!anyFailed() && !process.env.KEEP) fs.rmSync(tmp, {recursive: true, force: true});
-process.exit(anyFailed() ? 1 : 0);

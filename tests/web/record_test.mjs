@@ -15,11 +15,9 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 import {serve} from '../../hosts/web/serve.mjs';
-import {comparePngs} from './against_sim.mjs';
+import {advance, comparePngs, design, full, itemSpot, node} from './against_sim.mjs';
 import {chromiumArgs, chromiumPath} from './browser.mjs';
 import {anyFailed, check as report, pageErrors} from './checks.mjs';
-import {design, full} from './against_sim.mjs';
-import {itemSpot, node} from './dump.mjs';
 
 const [pageDir, simPath] = process.argv.slice(2);
 if (!pageDir || !simPath) {
@@ -56,7 +54,6 @@ async function dump(page) {
   taken.set(page, [...(taken.get(page) || []), ...d.events]);
   return d;
 }
-const advance = (page, seconds) => page.evaluate((s) => window.casebook.advance(s), seconds);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // A mouse click at a design point, on the full-size canvas.
 const click = (page, [x, y]) => page.mouse.click(x, design.height - y);
@@ -195,4 +192,3 @@ await check('F9 in the middle of case 3, after cases 1 and 2 were solved, replay
 await browser.close();
 server.close();
 if (!anyFailed() && !process.env.KEEP) fs.rmSync(tmp, {recursive: true, force: true});
-process.exit(anyFailed() ? 1 : 0);

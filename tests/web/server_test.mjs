@@ -16,7 +16,7 @@ import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 import {chromiumArgs, chromiumPath} from './browser.mjs';
-import {anyFailed, check} from './checks.mjs';
+import {check} from './checks.mjs';
 
 const pageDir = process.argv[2];
 if (!pageDir) {
@@ -238,4 +238,3 @@ await check(`${concurrent} concurrent downloads of the largest file keep the ser
 
 await browser.close();
 child.kill();
-process.exit(anyFailed() ? 1 : 0);

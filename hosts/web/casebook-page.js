@@ -1,0 +1,360 @@
+// The page's side of the game (casebook.html loads it): the build's files fetched, kept and
+// handed to the game, the messages and bars over the canvas, and `window.casebook` for
+// scripts and tests. What the page and the game ask of each other is listed in page.h.
+(function () {
+  'use strict';
+
+  // The page's options with their defaults, each set by the address's query: `?hold` (or
+  // `?hold=1`) turns a true-or-false one on, `?NAME=VALUE` gives another its value.
+  var optionTable = {
+    // Frames run only on casebook.advance(seconds), for scripts that step the game themselves.
+    hold: false
+  };
+  var options = (function () {
+    var query = new URLSearchParams(location.search);
+    var out = {};
+    Object.keys(optionTable).forEach(function (name) {
+      var value = query.get(name);
+      var fallback = optionTable[name];
+      out[name] = value === null ? fallback
+                : typeof fallback === 'boolean' ? value !== '0' && value !== 'false'
+                : typeof fallback === 'number' ? Number(value) : value;
+    });
+    return out;
+  })();
+
+  var loading = document.getElementById('loading');
+  var statusLine = document.getElementById('status');
+  var barFill = document.querySelector('#bar > div');
+  var message = document.getElementById('message');
+  var messageText = document.getElementById('message-text');
+  var again = document.getElementById('again');
+  var turn = document.getElementById('turn');
+  var canvas = document.getElementById('canvas');
+
+  // Replaces whatever is on the page with one message, and a "Play again" button if asked.
+  function show(text, playAgain) {
+    loading.style.display = 'none';
+    canvas.style.display = 'none';
+    messageText.textContent = text;
+    again.hidden = !playAgain;
+    message.style.display = 'block';
+  }
+
+  // A fresh game in place of the one that ended.
+  again.addEventListener('click', function () {
+    message.style.display = 'none';
+    canvas.style.display = 'block';
+    Module.ccall('casebook_web_play_again', null, [], []);
+  });
+
+  // On a phone held sideways, the first touch asks for the whole screen and for it to stay
+  // sideways, where the browser offers that; where it does not, the game plays on as it is.
+  var askedForScreen = false;
+  canvas.addEventListener('touchend', function () {
+    if (askedForScreen || innerHeight > innerWidth) return;
+    askedForScreen = true;
+    var root = document.documentElement;
+    if (!root.requestFullscreen || document.fullscreenElement) return;
+    root.requestFullscreen().then(function () {
+      if (screen.orientation && screen.orientation.lock)
+        return screen.orientation.lock('landscape');
+    }).catch(function () {});
+  });
+
+  function progress(fraction, text) {
+    var percent = Math.round(Math.max(0, Math.min(1, fraction)) * 100);
+    barFill.style.width = percent + '%';
+    loading.setAttribute('aria-valuenow', String(percent));
+    if (text) statusLine.textContent = text;
+  }
+
+  function hasWebGL() {
+    try {
+      var probe = document.createElement('canvas');
+      return !!(window.WebGLRenderingContext &&
+                (probe.getContext('webgl') || probe.getContext('experimental-webgl')));
+    } catch (e) {
+      return false;
+    }
+  }
+
+  var ready;
+  var readyPromise = new Promise(function (resolve, reject) { ready = {resolve: resolve, reject: reject}; });
+  readyPromise.catch(function () {});  // the page shows why; a script that waits sees it too
+  var ccall = function (name, result, types, args) { return Module.ccall(name, result, types, args); };
+
+  // The game's handles for scripts and tests (the README lists them).
+  window.casebook = {
+    ready: readyPromise,
+    dump: function () { return JSON.parse(ccall('casebook_web_dump', 'string', [], [])); },
+    hold: function (on) { ccall('casebook_web_hold', null, ['number'], [on ? 1 : 0]); },
+    // Held frames step only once the game has all it waits for, so a tap made before its
+    // files came plays as it would have with them.
+    advance: function (seconds) {
+      return new Promise(function (resolve) {
+        (function check() {
+          if (ccall('casebook_web_pending', 'number', [], [])) return setTimeout(check, 5);
+          ccall('casebook_web_advance', null, ['number'], [seconds]);
+          resolve();
+        })();
+      });
+    },
+    flag: function (number, value) { ccall('casebook_web_flag', null, ['number', 'number'], [number, value]); },
+    // The session so far as a sim script (F9 saves it as a download).
+    record: function () { return ccall('casebook_web_record', 'string', [], []); },
+    // Mean and worst milliseconds of the game's frames since the last call.
+    frameMs: function () {
+      var mean = ccall('casebook_web_frame_ms', 'number', ['number'], [0]);
+      return {mean: mean, worst: ccall('casebook_web_frame_ms', 'number', ['number'], [1])};
+    },
+    audio: function () {
+      var a = Module.casebookAudio;
+      return a ? {state: a.context.state, events: a.events.slice()} : null;
+    }
+  };
+
+  if (!hasWebGL()) {
+    show('This browser cannot show WebGL, which the game needs to draw. ' +
+         'Try another browser, or turn on hardware acceleration in this one.');
+    ready.reject(new Error('no WebGL'));
+    return;
+  }
+
+  // The build's files (the packager fills the page's table in): the code, the pack's bundles
+  // in the order play needs them, and the page's own files, each named by its content's hash.
+  var build = JSON.parse(document.getElementById('casebook-build').textContent);
+
+  // Every file fetched is kept in the build's cache, so a second visit plays offline.
+  var cacheReady = ('caches' in window ? caches.open('casebook-' + build.id) : Promise.reject())
+      .catch(function () { return null; });
+
+  var pause = function (ms) { return new Promise(function (resolve) { setTimeout(resolve, ms); }); };
+
+  // The bytes of one fetch of a build file, from the cache or the network; `onBytes(n)` as
+  // they come.
+  function fetchOnce(url, onBytes) {
+    return cacheReady.then(function (cache) {
+      return (cache ? cache.match(url) : Promise.resolve(null)).then(function (kept) {
+        if (kept) return kept.arrayBuffer();
+        return fetch(url).then(function (response) {
+          if (!response.ok) throw new Error(url + ': ' + response.status);
+          var reader = response.body.getReader();
+          var chunks = [];
+          var length = 0;
+          var pump = function () {
+            return reader.read().then(function (r) {
+              if (r.done) return;
+              chunks.push(r.value);
+              length += r.value.length;
+              onBytes(r.value.length);
+              return pump();
+            });
+          };
+          return pump().then(function () {
+            var bytes = new Uint8Array(length);
+            var at = 0;
+            chunks.forEach(function (c) { bytes.set(c, at); at += c.length; });
+            if (cache) {
+              var type = response.headers.get('Content-Type') || 'application/octet-stream';
+              cache.put(url, new Response(bytes, {headers: {'Content-Type': type}})).catch(function () {});
+            }
+            return bytes.buffer;
+          });
+        });
+      });
+    });
+  }
+
+  // A build file's bytes; a fetch that fails is tried again after a pause, `tries` times in
+  // all (for ever when not given). `onBytes(n)` counts what comes, and takes back (n < 0)
+  // what a failed try had brought.
+  function fetchFile(url, onBytes, tries) {
+    var tried = 0;
+    return (function attempt() {
+      var got = 0;
+      return fetchOnce(url, function (n) { got += n; onBytes(n); }).catch(function (error) {
+        onBytes(-got);
+        if (++tried >= (tries || Infinity)) throw error;
+        console.warn('casebook: ' + error.message + ', trying again');
+        return pause(1000).then(attempt);
+      });
+    })();
+  }
+
+  // The pack's bundles: fetched one at a time in the build's order, a bundle the game waits
+  // for first; each written into the game's files whole, once the game's file system is up.
+  var files = (function () {
+    var bundles = {};
+    var order = build.bundles.map(function (b) { return b.name; });
+    var fsReady = false;
+    var loading = null;
+    var waitingFor = [];
+    var waitingSince = 0;
+    var titleWait = false;
+    var waitBox = document.getElementById('waiting');
+    var allHere;
+    var allHerePromise = new Promise(function (resolve) { allHere = resolve; });
+    var waits = [];  // {bundles, file, ms}: each wait the game had, for scripts and tests
+    build.bundles.forEach(function (b) { bundles[b.name] = {info: b, received: 0, bytes: null, here: false}; });
+
+    function write(b) {
+      var at = 0;
+      FS.mkdirTree('/assets');
+      b.info.files.forEach(function (f) {
+        FS.writeFile('/assets/' + f[0], new Uint8Array(b.bytes, at, f[1]));
+        at += f[1];
+      });
+      b.bytes = null;
+      b.here = true;
+    }
+    function missing(names) {
+      return names.filter(function (n) { return bundles[n] && !bundles[n].here; });
+    }
+    function showWait() {
+      var left = missing(waitingFor);
+      if (!left.length) return;
+      var got = 0, total = 0;
+      left.forEach(function (n) { got += bundles[n].received; total += bundles[n].info.bytes; });
+      var percent = Math.round(100 * got / Math.max(total, 1));
+      waitBox.querySelector('.bar > div').style.width = percent + '%';
+      waitBox.setAttribute('aria-valuenow', String(percent));
+    }
+    function next() {
+      if (loading) return;
+      var pick = missing(waitingFor).filter(function (n) { return !bundles[n].bytes; })[0] ||
+                 order.filter(function (n) { return !bundles[n].here && !bundles[n].bytes; })[0];
+      if (!pick) return;
+      var b = bundles[pick];
+      loading = pick;
+      // A dropped connection only delays a bundle.
+      fetchFile(b.info.url, function (n) { b.received += n; progressed(); }).then(function (bytes) {
+        b.bytes = bytes;
+        b.received = b.info.bytes;
+        loading = null;
+        arrived();
+        next();
+      });
+    }
+    function progressed() {
+      if (waitingFor.length) showWait();
+      if (!fsReady) titleProgress();
+    }
+    function arrived() {
+      if (!fsReady) return;
+      order.forEach(function (n) { if (bundles[n].bytes) write(bundles[n]); });
+      if (waitingFor.length && !missing(waitingFor).length) {
+        waits[waits.length - 1].ms = performance.now() - waitingSince;
+        waitingFor = [];
+        waitBox.style.display = 'none';
+        if (titleWait) Module.removeRunDependency('casebook-title');
+        else Module._casebook_web_files_arrived();
+        titleWait = false;
+      }
+      if (order.every(function (n) { return bundles[n].here; })) allHere();
+    }
+    return {
+      start: next,
+      // The game's file system is up: what has come is written, the title's run waits for it.
+      mount: function () {
+        fsReady = true;
+        arrived();
+        if (!bundles[order[0]].here) {
+          Module.addRunDependency('casebook-title');
+          titleWait = true;
+          waitingFor = [order[0]];
+          waits.push({bundles: waitingFor.slice(), file: null, ms: 0, title: true});
+          waitingSince = performance.now();
+        }
+      },
+      // True when every named bundle is here; else they come next, the page shows the wait,
+      // and the game hears once they are here.
+      need: function (names) {
+        var left = missing(names);
+        if (!left.length) return true;
+        if (waitingFor.length) return false;
+        waitingFor = left;
+        waitingSince = performance.now();
+        var first = bundles[left[0]].info.files[0][0];
+        var count = left.reduce(function (n, x) { return n + bundles[x].info.files.length; }, 0);
+        console.log('casebook: waiting for ' + first + (count > 1 ? ' and ' + (count - 1) + ' more files' : '') +
+                    ' (' + left.join(', ') + ')');
+        waits.push({bundles: left.slice(), file: first, ms: 0});
+        waitBox.querySelector('.text').textContent = 'Loading ' + left.map(function (n) {
+          return bundles[n].info.label;
+        }).join(', ') + '…';
+        waitBox.style.display = 'block';
+        showWait();
+        next();
+        return false;
+      },
+      state: function () {
+        var out = {};
+        order.forEach(function (n) { out[n] = bundles[n].here ? 'here' : loading === n ? 'loading' : 'waiting'; });
+        return out;
+      },
+      waits: function () { return waits.slice(); },
+      all: allHerePromise,
+      bundles: bundles
+    };
+  })();
+
+  // The title's progress bar: the code and the title's bundle.
+  var codeBytes = {got: 0, total: build.jsBytes + build.wasmBytes};
+  function titleProgress() {
+    var title = files.bundles[build.bundles[0].name];
+    progress((codeBytes.got + title.received) / Math.max(1, codeBytes.total + title.info.bytes), 'Loading the game…');
+  }
+
+  window.casebook.files = files.state;
+  window.casebook.waits = files.waits;
+  window.casebook.loaded = files.all;
+
+  // The code, given up after a few tries: then the page says so and `casebook.ready` fails.
+  function fetchCode(url) {
+    return fetchFile(url, function (n) { codeBytes.got += n; titleProgress(); }, 4);
+  }
+  function notLoaded(error) {
+    show('The game could not be loaded. Check the connection and reload.');
+    ready.reject(error);
+  }
+
+  var wasm = fetchCode(build.wasm);
+  window.Module = {
+    canvas: canvas,
+    casebookOptions: options,
+    casebookFiles: files,
+    casebookPage: {
+      ready: function () {
+        loading.style.display = 'none';
+        ready.resolve();
+        // Once every file is here: the page and its own files kept too, and the worker that
+        // answers from the cache on the next visit (registered last, so that it fetches
+        // nothing this one needs).
+        files.all.then(function () { return cacheReady; }).then(function (cache) {
+          return cache && cache.addAll([location.pathname].concat(build.pageFiles));
+        }).catch(function () {}).then(function () {
+          if ('serviceWorker' in navigator) return navigator.serviceWorker.register('casebook-sw.js');
+        }).catch(function () {});
+      },
+      failed: function (text) { show(text); ready.reject(new Error(text)); },
+      ended: function () { show('The game has ended.', true); },
+      turn: function (on) { turn.style.display = on ? 'flex' : 'none'; }
+    },
+    preRun: [function () { files.mount(); }],
+    instantiateWasm: function (imports, done) {
+      wasm.then(function (bytes) { return WebAssembly.instantiate(bytes, imports); }).then(function (r) {
+        done(r.instance, r.module);
+      }, notLoaded);
+      return {};
+    },
+    onAbort: function (what) { show('The game stopped: ' + what); ready.reject(new Error(String(what))); }
+  };
+  files.start();
+
+  fetchCode(build.js).then(function (bytes) {
+    var script = document.createElement('script');
+    script.src = URL.createObjectURL(new Blob([bytes], {type: 'text/javascript'}));
+    document.body.appendChild(script);
+  }, notLoaded);
+})();
