@@ -1,10 +1,12 @@
 // casebook-sim: runs the game headless from a script and prints its state as JSON.
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/entry.h"
@@ -120,51 +122,152 @@ void start(int width, int height) {
   casebook::surface_created(width, height);
 }
 
-// Runs one command (from script line `number`); returns false to stop with status 2.
-bool run(const sim::Command& c, int number, hosts::EventLog& events) {
-  const auto& n = c.numbers;
-  if (c.name == "tap") {
-    touch(casebook::touches_began, n[0], n[1]);
-    touch(casebook::touches_ended, n[0], n[1]);
-  } else if (c.name == "down") {
-    touch(casebook::touches_began, n[0], n[1]);
-  } else if (c.name == "move") {
-    touch(casebook::touches_moved, n[0], n[1]);
-  } else if (c.name == "up") {
-    touch(casebook::touches_ended, n[0], n[1]);
-  } else if (c.name == "touch") {
-    touches(c);
-  } else if (c.name == "frame") {
-    casebook::frame_with_delta(n[0]);
-  } else if (c.name == "resize") {
-    std::string ignored;
-    sim::resize_shots(static_cast<int>(n[0]), static_cast<int>(n[1]), ignored);
-    casebook::surface_changed(static_cast<int>(n[0]), static_cast<int>(n[1]));
-  } else if (c.name == "wait") {
-    hosts::run_fixed_steps(n[0]);
-  } else if (c.name == "back") {
-    casebook::back_key();
-  } else if (c.name == "pause") {
-    casebook::pause();
-  } else if (c.name == "resume") {
-    casebook::resume();
-  } else if (c.name == "surface") {
-    std::string ignored;
-    sim::prepare_shots(static_cast<int>(n[0]), static_cast<int>(n[1]), ignored);
-    casebook::surface_created(static_cast<int>(n[0]), static_cast<int>(n[1]));
-  } else if (c.name == "flag") {
-    casebook::progress_flag(static_cast<int>(n[0])) = static_cast<int>(n[1]);
-  } else if (c.name == "dump") {
-    std::cout << hosts::state_json(events.take()).dump() << "\n" << std::flush;
-  } else if (c.name == "shot") {
-    std::string error;
-    if (!sim::write_shot(c.text, error)) {
-      std::fprintf(stderr, "casebook-sim: line %d: shot %s: %s\n", number, c.text.c_str(),
-                   error.c_str());
-      return false;
-    }
+// What a command's action may use.
+struct Context {
+  int number;  // the script line
+  hosts::EventLog& events;
+};
+
+// Each command's action: false stops the run with status 2. A command without one is a
+// compile error (an incomplete type) where run() builds its table.
+template <sim::Verb>
+struct Action;
+
+template <>
+struct Action<sim::Verb::tap> {
+  static bool run(const sim::Command& c, Context&) {
+    touch(casebook::touches_began, c.numbers[0], c.numbers[1]);
+    touch(casebook::touches_ended, c.numbers[0], c.numbers[1]);
+    return true;
   }
-  return true;
+};
+template <>
+struct Action<sim::Verb::down> {
+  static bool run(const sim::Command& c, Context&) {
+    touch(casebook::touches_began, c.numbers[0], c.numbers[1]);
+    return true;
+  }
+};
+template <>
+struct Action<sim::Verb::move> {
+  static bool run(const sim::Command& c, Context&) {
+    touch(casebook::touches_moved, c.numbers[0], c.numbers[1]);
+    return true;
+  }
+};
+template <>
+struct Action<sim::Verb::up> {
+  static bool run(const sim::Command& c, Context&) {
+    touch(casebook::touches_ended, c.numbers[0], c.numbers[1]);
+    return true;
+  }
+};
+template <>
+struct Action<sim::Verb::touch> {
+  static bool run(const sim::Command& c, Context&) {
+    touches(c);
+    return true;
+  }
+};
+template <>
+struct Action<sim::Verb::wait> {
+  static bool run(const sim::Command& c, Context&) {
+    hosts::run_fixed_steps(c.numbers[0]);
+    return true;
+  }
+};
+template <>
+struct Action<sim::Verb::frame> {
+  static bool run(const sim::Command& c, Context&) {
+    casebook::frame_with_delta(c.numbers[0]);
+    return true;
+  }
+};
+template <>
+struct Action<sim::Verb::back> {
+  static bool run(const sim::Command&, Context&) {
+    casebook::back_key();
+    return true;
+  }
+};
+template <>
+struct Action<sim::Verb::pause> {
+  static bool run(const sim::Command&, Context&) {
+    casebook::pause();
+    return true;
+  }
+};
+template <>
+struct Action<sim::Verb::resume> {
+  static bool run(const sim::Command&, Context&) {
+    casebook::resume();
+    return true;
+  }
+};
+template <>
+struct Action<sim::Verb::start> {
+  static bool run(const sim::Command& c, Context&) {
+    start(static_cast<int>(c.numbers[0]), static_cast<int>(c.numbers[1]));
+    return true;
+  }
+};
+template <>
+struct Action<sim::Verb::surface> {
+  static bool run(const sim::Command& c, Context&) {
+    const int width = static_cast<int>(c.numbers[0]), height = static_cast<int>(c.numbers[1]);
+    std::string ignored;
+    sim::prepare_shots(width, height, ignored);
+    casebook::surface_created(width, height);
+    return true;
+  }
+};
+template <>
+struct Action<sim::Verb::resize> {
+  static bool run(const sim::Command& c, Context&) {
+    const int width = static_cast<int>(c.numbers[0]), height = static_cast<int>(c.numbers[1]);
+    std::string ignored;
+    sim::resize_shots(width, height, ignored);
+    casebook::surface_changed(width, height);
+    return true;
+  }
+};
+template <>
+struct Action<sim::Verb::flag> {
+  static bool run(const sim::Command& c, Context&) {
+    casebook::progress_flag(static_cast<int>(c.numbers[0])) = static_cast<int>(c.numbers[1]);
+    return true;
+  }
+};
+template <>
+struct Action<sim::Verb::dump> {
+  static bool run(const sim::Command&, Context& context) {
+    std::cout << hosts::state_json(context.events.take()).dump() << "\n" << std::flush;
+    return true;
+  }
+};
+template <>
+struct Action<sim::Verb::shot> {
+  static bool run(const sim::Command& c, Context& context) {
+    std::string error;
+    if (sim::write_shot(c.text, error)) return true;
+    std::fprintf(stderr, "casebook-sim: line %d: shot %s: %s\n", context.number, c.text.c_str(),
+                 error.c_str());
+    return false;
+  }
+};
+
+using Run = bool (*)(const sim::Command&, Context&);
+
+template <std::size_t... verbs>
+constexpr std::array<Run, sizeof...(verbs)> actions(std::index_sequence<verbs...>) {
+  return {&Action<static_cast<sim::Verb>(verbs)>::run...};
+}
+
+// Runs a parsed command (from script line `number`); returns false to stop with status 2.
+bool run(const sim::Command& c, int number, hosts::EventLog& events) {
+  static constexpr auto table = actions(std::make_index_sequence<sim::kVerbCount>());
+  Context context{number, events};
+  return table[static_cast<std::size_t>(c.verb)](c, context);
 }
 
 }  // namespace
@@ -202,7 +305,7 @@ int main(int argc, char** argv) {
     if (casebook::has_ended()) break;
     std::string why;
     const auto command = sim::parse_line(line, &why);
-    if (command && command->name == "start" && started)
+    if (command && command->verb == sim::Verb::start && started)
       why = "start comes before every other command";
     if (!command || !why.empty()) {
       std::fprintf(stderr, "casebook-sim: line %d: cannot run '%s': %s\n", number,
@@ -212,11 +315,8 @@ int main(int argc, char** argv) {
     if (command->name.empty()) continue;
     if (!started) {
       started = true;
-      if (command->name == "start") {
-        start(static_cast<int>(command->numbers[0]), static_cast<int>(command->numbers[1]));
-        continue;
-      }
-      start(options.width, options.height);
+      // The start line gives the first surface; any other line starts on the default one.
+      if (command->verb != sim::Verb::start) start(options.width, options.height);
     }
     if (!run(*command, number, events)) return 2;
   }

@@ -1,15 +1,39 @@
 // The sim's script language: one command a line.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace sim {
 
+// The commands. Each has one row in the parser's table (script.cpp) and one action in the sim
+// (main.cpp); either missing is a compile error.
+enum class Verb {
+  tap,
+  down,
+  move,
+  up,
+  touch,
+  wait,
+  frame,
+  back,
+  pause,
+  resume,
+  start,
+  surface,
+  resize,
+  flag,
+  dump,
+  shot,
+  count  // not a command: the number of them
+};
+inline constexpr std::size_t kVerbCount = static_cast<std::size_t>(Verb::count);
+
 struct Command {
-  std::string name;  // tap, down, move, up, touch, wait, frame, back, pause, resume, start,
-                     // surface, resize, flag, dump, shot
+  std::string name;  // the command's word; empty for a blank line or a comment
+  Verb verb = Verb::count;
   std::vector<double> numbers;  // touch: id, x, y of each touch in turn
   std::string text;             // shot's file; touch's phase (began, moved, ended, cancelled)
 };
