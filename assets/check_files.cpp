@@ -167,6 +167,8 @@ EntryResult check_entry(const fs::path& dir, const Entry& e) {
     case Kind::particles:
       check_particles(dir, e.file, *bytes, r.shortfalls);
       break;
+    case Kind::notice:  // not read by the game
+      break;
   }
   return r;
 }

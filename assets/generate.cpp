@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -18,6 +19,7 @@
 #include "assets/particles.h"
 #include "assets/sounds.h"
 #include "assets/text.h"
+#include "cases/case_content.h"
 
 namespace casebook::assets {
 namespace {
@@ -88,11 +90,77 @@ void worker(const std::vector<Entry>& entries, std::atomic<std::size_t>& next,
   }
 }
 
+// Empties `dir` of what an earlier generation wrote there (stale files included). A folder
+// with files but none that a generation writes is someone else's: it is refused, untouched.
+void clear_earlier_pack(const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(dir, ec);
+  if (!fs::exists(status)) return;
+  if (!fs::is_directory(status))
+    throw std::runtime_error(dir.string() + " is not a folder the pack can be written to");
+  bool ours = true;
+  for (const auto& item : fs::directory_iterator(dir)) {
+    const std::string name = item.path().filename().string();
+    ours = false;
+    if (item.is_regular_file() && (find_entry(name) != nullptr || name == kFavicon)) {
+      ours = true;
+      break;
+    }
+  }
+  if (!ours) {
+    throw std::runtime_error(dir.string() +
+                             " holds files but no pack: generate into an empty or a new folder");
+  }
+  // Links are removed, never followed.
+  for (const auto& item : fs::directory_iterator(dir)) fs::remove_all(item.path());
+}
+
 }  // namespace
 
 Tools default_tools() {
   return {CASEBOOK_DEJAVU_BOLD_TTF, CASEBOOK_LAME_PROGRAM, CASEBOOK_NOTO_EMOJI_TTF,
-          CASEBOOK_PYFTSUBSET_PROGRAM};
+          CASEBOOK_PYFTSUBSET_PROGRAM, CASEBOOK_DEJAVU_COPYRIGHT};
+}
+
+std::string font_notice(const std::filesystem::path& copyright) {
+  const std::vector<std::uint8_t> bytes = read_file(copyright);
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
+  // The stanza of the font files: its Copyright and License fields, continuation lines
+  // unindented and " ." lines as blank ones.
+  std::string field, copyright_text, licence_name, licence_text, line;
+  bool in_fonts = false;
+  while (std::getline(in, line)) {
+    if (line.empty()) {
+      if (in_fonts) break;
+      continue;
+    }
+    if (line[0] == ' ' || line[0] == '\t') {
+      std::string text = line.substr(line.find_first_not_of(" \t"));
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      if (text == ".") text.clear();
+      if (in_fonts && field == "Copyright") copyright_text += text + "\n";
+      if (in_fonts && field == "License") licence_text += text + "\n";
+      continue;
+    }
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    field = line.substr(0, colon);
+    std::string value = line.substr(colon + 1);
+    value.erase(0, value.find_first_not_of(' '));
+    while (!value.empty() && value.back() == ' ') value.pop_back();
+    if (field == "Files") in_fonts = value == "*";
+    if (!in_fonts) continue;
+    if (field == "Copyright") copyright_text += value + "\n";
+    if (field == "License") licence_name = value;
+  }
+  if (copyright_text.empty() || licence_text.empty())
+    throw std::runtime_error(copyright.string() + " gives no copyright and licence for the fonts");
+  return std::string(shared_files::kFont) +
+         " is DejaVu Sans Bold of the DejaVu fonts, cut down to the printable ASCII characters.\n"
+         "Its copyright and licence (" +
+         licence_name + "), as Debian's fonts-dejavu-core gives them:\n\n" + copyright_text + "\n" +
+         licence_text;
 }
 
 std::vector<std::uint8_t> render_entry(const Entry& entry, const Tools& tools, Style style,
@@ -102,6 +170,10 @@ std::vector<std::uint8_t> render_entry(const Entry& entry, const Tools& tools, S
       return subset_font(tools, scratch);
     case Kind::particles: {
       const std::string text = particle_plist(entry.file);
+      return {text.begin(), text.end()};
+    }
+    case Kind::notice: {
+      const std::string text = font_notice(tools.font_copyright);
       return {text.begin(), text.end()};
     }
     case Kind::picture: {
@@ -121,6 +193,7 @@ void write_file(const std::filesystem::path& path, const std::vector<std::uint8_
 }
 
 void generate_pack(const std::filesystem::path& dir, const Tools& tools, Style style) {
+  clear_earlier_pack(dir);
   std::filesystem::create_directories(dir);
   const std::filesystem::path scratch = dir / ".casebook-assets-scratch";
   std::filesystem::create_directories(scratch);

@@ -15,6 +15,7 @@ struct Tools {
   std::filesystem::path lame;    // the MP3 encoder
   std::filesystem::path emoji;   // Noto Color Emoji: the things, people and props
   std::filesystem::path subset;  // fonttools' pyftsubset, which cuts the game's font
+  std::filesystem::path font_copyright;  // Debian's copyright file of the font's package
 };
 
 // The printable ASCII characters, which the game's font keeps: the game draws digits and ':',
@@ -33,9 +34,16 @@ std::vector<std::uint8_t> render_entry(const Entry& entry, const Tools& tools,
                                        Style style = Style::drawn,
                                        const std::filesystem::path& scratch = {});
 
+// The font's notice: what the pack's font is, then the copyright and licence that Debian's
+// copyright file (machine-readable format) gives for the font files ("Files: *"). Throws
+// std::runtime_error when the file cannot be read or lacks them.
+std::string font_notice(const std::filesystem::path& copyright);
+
 // Writes every manifest file into `dir` (created if needed), and the page's icon beside
-// them; the same bytes on every run.
-// Throws std::runtime_error on the first file it cannot write.
+// them; the same bytes on every run. The folder holds nothing else afterwards: what an earlier
+// generation left there is removed first. A folder that holds files but none a generation
+// writes is refused, untouched.
+// Throws std::runtime_error on the first file it cannot write, or on a refused folder.
 void generate_pack(const std::filesystem::path& dir, const Tools& tools = default_tools(),
                    Style style = Style::drawn);
 

@@ -80,7 +80,8 @@ Size role_size(Role role) {
     case Role::sound:
     case Role::music:
     case Role::font:
-    case Role::particles:  // not pictures
+    case Role::particles:
+    case Role::notice:  // not pictures
       break;
   }
   return {0, 0};
@@ -211,6 +212,7 @@ void add_sounds_font_particles(Builder& b) {
     b.file(name, Kind::sound, Role::sound);
   }
   b.file(shared_files::kFont, Kind::font, Role::font);
+  b.file(kFontNotice, Kind::notice, Role::notice);  // in the font's load group
   b.file(shared_files::kFoundParticles, Kind::particles, Role::particles);
   b.file(shared_files::kHintParticles, Kind::particles, Role::particles);
   b.picture(kBurstTexture, Role::particle_texture);
@@ -271,6 +273,8 @@ std::string_view kind_name(Kind kind) {
       return "font";
     case Kind::particles:
       return "particles";
+    case Kind::notice:
+      return "notice";
   }
   return "?";
 }
@@ -349,6 +353,8 @@ std::string_view role_name(Role role) {
       return "font";
     case Role::particles:
       return "particles";
+    case Role::notice:
+      return "notice";
   }
   return "?";
 }

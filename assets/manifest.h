@@ -11,7 +11,7 @@
 
 namespace casebook::assets {
 
-enum class Kind { picture, sound, music, font, particles };
+enum class Kind { picture, sound, music, font, particles, notice };
 
 // What a file stands for; decides a picture's colour, look and size.
 enum class Role {
@@ -50,7 +50,8 @@ enum class Role {
   sound,              // a sound effect
   music,              // the background music
   font,               // the label font
-  particles           // a particle definition
+  particles,          // a particle definition
+  notice              // the font's copyright and licence notice, which travels with it
 };
 
 // The first screen that loads a file: the page fetches each screen's files before it shows.
@@ -76,17 +77,20 @@ inline constexpr int kInnocentSlot = 1;
 // The slot of the key evidence among the five targets (the objects are 0..3).
 inline constexpr int kEvidenceSlot = 4;
 
-// Every asset file the game loads, each once.
+// Every asset file the game loads, each once, and the notice that goes with the font.
 const std::vector<Entry>& manifest();
 
 // The entry of `file`, or null when the manifest does not name it.
 const Entry* find_entry(std::string_view file);
 
 // True for files the game asks for by name. A particle texture is named by the pack's own
-// particle definition instead, so another pack may call it anything.
+// particle definition instead, so another pack may call it anything; the game reads no notice.
 inline bool named_by_game(const Entry& e) {
-  return e.role != Role::particle_texture;
+  return e.role != Role::particle_texture && e.kind != Kind::notice;
 }
+
+// The copyright and licence notice of the placeholder pack's font, beside the font.
+inline constexpr const char* kFontNotice = "collegeb-LICENSE.txt";
 
 // Texture files of the two particle definitions of the placeholder pack.
 inline constexpr const char* kBurstTexture = "particle-burst.png";

@@ -912,7 +912,8 @@ Image drawn_picture(const Entry& e, Painters& p) {
     case Role::sound:
     case Role::music:
     case Role::font:
-    case Role::particles:  // not pictures
+    case Role::particles:
+    case Role::notice:  // not pictures
       break;
   }
   return labelled_picture(e, p.text);

@@ -86,7 +86,8 @@ Colour role_colour(const Entry& e) {
     case Role::sound:
     case Role::music:
     case Role::font:
-    case Role::particles:  // not pictures
+    case Role::particles:
+    case Role::notice:  // not pictures
       break;
   }
   return kWhite;
@@ -333,7 +334,8 @@ Image labelled_picture(const Entry& entry, TextPainter& text) {
     case Role::sound:
     case Role::music:
     case Role::font:
-    case Role::particles:  // not pictures
+    case Role::particles:
+    case Role::notice:  // not pictures
       break;
   }
   return plain(entry, text, w, h, c);

@@ -50,6 +50,9 @@ TEST(Manifest, EachEntryIsOnceAndOfTheKindItsNameSays) {
       case Kind::particles:
         EXPECT_EQ(ext, ".plist") << e.file;
         break;
+      case Kind::notice:
+        EXPECT_EQ(ext, ".txt") << e.file;
+        break;
     }
   }
 }
