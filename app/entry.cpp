@@ -1,6 +1,7 @@
 #include "app/entry.h"
 
 #include "app/game_application.h"
+#include "app/screen.h"
 #include "engine/director.h"
 #include "engine/notifications.h"
 #include "engine/texture_cache.h"
@@ -69,6 +70,11 @@ void frame_with_delta(double seconds) {
 
 bool has_ended() {
   return engine::Director::get().ended();
+}
+
+std::vector<std::string> load_groups_for_input() {
+  const auto* screen = dynamic_cast<const Screen*>(engine::Director::get().running_layer());
+  return screen ? screen->load_groups_for_input() : std::vector<std::string>{};
 }
 
 }  // namespace casebook

@@ -2,6 +2,9 @@
 // window, the sim) calls. All of them run on the host's GL renderer thread.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace casebook {
 
 // The surface-init entry: the host's GL surface was created with this size in pixels.
@@ -34,5 +37,9 @@ void frame_with_delta(double seconds);
 
 // True once the director has ended the game; the host should then close.
 bool has_ended();
+
+// The load groups (app/load_groups.h) whose files the running screen's inputs can lead to:
+// a host that fetches the pack in parts holds an input back until they are in.
+std::vector<std::string> load_groups_for_input();
 
 }  // namespace casebook

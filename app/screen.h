@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/label.h"
 #include "engine/layer.h"
@@ -33,6 +34,10 @@ class Screen : public engine::Layer {
   engine::Size win_size;
   float scale_x = 0;
   float scale_y = 0;
+
+  // The load groups (app/load_groups.h) whose files this screen's inputs can lead to; none
+  // unless a screen says.
+  virtual std::vector<std::string> load_groups_for_input() const { return {}; }
 
  protected:
   // Reads win_size and computes scale_x and scale_y.

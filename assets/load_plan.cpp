@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "app/load_groups.h"
 #include "assets/manifest.h"
 
 namespace casebook::assets {
@@ -10,11 +11,10 @@ namespace {
 
 // The group of a manifest entry, and its rank in load order.
 std::pair<int, std::string> group_of(const Entry* e) {
-  if (e && e->screen == Screen::title) return {0, "title"};
-  if (e && e->screen == Screen::case_select) return {1, "select"};
-  if (e && e->case_number > 0)
-    return {2 + e->case_number, "case-" + std::to_string(e->case_number)};
-  return {2, "cases"};
+  if (e && e->screen == Screen::title) return {0, load_groups::kTitle};
+  if (e && e->screen == Screen::case_select) return {1, load_groups::kSelect};
+  if (e && e->case_number > 0) return {2 + e->case_number, load_groups::of_case(e->case_number)};
+  return {2, load_groups::kCases};
 }
 
 }  // namespace

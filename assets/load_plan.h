@@ -9,7 +9,7 @@
 namespace casebook::assets {
 
 struct PlanLine {
-  std::string group;  // "title", "select", "cases" or "case-N"
+  std::string group;  // a load group of app/load_groups.h
   std::string file;   // a file of the pack folder
 };
 

@@ -1,5 +1,6 @@
 #include "menus/hello_world.h"
 
+#include "app/load_groups.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "menus/level_screen.h"
@@ -54,6 +55,10 @@ void HelloWorld::touches_ended(const engine::TouchSet& touches) {
 
 void HelloWorld::back_key_pressed() {
   engine::Director::get().end();
+}
+
+std::vector<std::string> HelloWorld::load_groups_for_input() const {
+  return {load_groups::kSelect};
 }
 
 }  // namespace casebook

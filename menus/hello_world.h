@@ -19,6 +19,8 @@ class HelloWorld final : public Screen {
   void touches_moved(const engine::TouchSet& touches) override;
   void touches_ended(const engine::TouchSet& touches) override;
   void back_key_pressed() override;
+  // Play leads to case select.
+  std::vector<std::string> load_groups_for_input() const override;
 
   engine::Sprite* title_bg = nullptr;
   engine::Sprite* title_figure = nullptr;

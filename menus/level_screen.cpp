@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/demo_class.h"
+#include "app/load_groups.h"
 #include "cases/case_scenes.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -127,7 +128,7 @@ void level_screen::touches_began(const engine::TouchSet& touches) {
   if (touched(case_card[1])) open_case(1);
   // 5. Case K opens while case K-1 is solved; its lock icon is then taken away.
   for (int k = 2; k <= kCaseCount; ++k) {
-    if (progress_flag(k - 1) != 2) continue;
+    if (!case_is_open(k)) continue;
     lock_icon[k]->set_position(park_point);
     if (touched(case_card[k])) open_case(k);
   }
@@ -140,6 +141,17 @@ void level_screen::touches_moved(const engine::TouchSet& touches) {
 void level_screen::touches_ended(const engine::TouchSet& touches) {
   take_touch(touches);
   log_touch_point();
+}
+
+bool case_is_open(int number) {
+  return number == 1 || progress_flag(number - 1) == 2;
+}
+
+std::vector<std::string> level_screen::load_groups_for_input() const {
+  std::vector<std::string> groups{load_groups::kCases};
+  for (int k = 1; k <= kCaseCount; ++k)
+    if (case_is_open(k)) groups.push_back(load_groups::of_case(k));
+  return groups;
 }
 
 void level_screen::back_key_pressed() {

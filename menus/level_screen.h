@@ -34,6 +34,9 @@ struct Row {
 
 }  // namespace paging
 
+// The unlock rule: case 1 always opens; case K opens while case K-1's progress flag is 2.
+bool case_is_open(int number);
+
 class level_screen final : public Screen {
  public:
   level_screen() : Screen("level_screen") {}
@@ -53,6 +56,8 @@ class level_screen final : public Screen {
   void touches_ended(const engine::TouchSet& touches) override;
   // Back to the title screen, silently.
   void back_key_pressed() override;
+  // A card leads to its case: the files every case shares and each open case's own.
+  std::vector<std::string> load_groups_for_input() const override;
 
   // Which card is shown: page p shows case card p + 1 (0 .. 19).
   int page_index = 0;

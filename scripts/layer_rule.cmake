@@ -33,13 +33,16 @@ set(menus/_platform_free ON)
 set(cases/_may ${engine_core} cases/ app/ menus/level_screen.h)
 set(cases/_platform_free ON)
 # Hosts drive the game through its entry points (and the progress flags the sim's `flag` sets
-# and the dump reads), the engine's interfaces and backends, and what they share.
-set(hosts/common/_may engine/ app/entry.h app/progress.h hosts/common/)
+# and the dump reads, and the names of the pack's load groups), the engine's interfaces and
+# backends, and what they share.
+set(hosts/common/_may engine/ app/entry.h app/progress.h app/load_groups.h hosts/common/)
 set(hosts/common/_platform_free OFF)
-set(hosts/_may engine/ app/entry.h app/progress.h hosts/common/)
+set(hosts/_may engine/ app/entry.h app/progress.h app/load_groups.h hosts/common/)
 set(hosts/_platform_free OFF)
-# The asset tool reads the content tables and the pack reader, not the game.
-set(assets/_may assets/ engine/pack/ engine/geometry.h menus/menu_content.h cases/case_content.h)
+# The asset tool reads the content tables, the load groups' names and the pack reader, not the
+# game.
+set(assets/_may assets/ engine/pack/ engine/geometry.h app/load_groups.h menus/menu_content.h
+  cases/case_content.h)
 set(assets/_platform_free OFF)
 
 set(platform_headers "^(SDL|SDL2|GL|GLES|GLES2|GLES3|EGL|KHR|emscripten|android|jni\\.h)")

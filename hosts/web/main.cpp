@@ -21,7 +21,6 @@
 #include "engine/backends/gles2/gles2_renderer.h"
 #include "engine/backends/web/web_audio.h"
 #include "engine/director.h"
-#include "engine/layer.h"
 #include "engine/log.h"
 #include "hosts/common/event_log.h"
 #include "hosts/common/frame_loop.h"
@@ -89,16 +88,12 @@ struct Host {
   // Inputs held back until the files of the screens they can lead to are here, in order.
   std::deque<web::HostCommand> queued;
 
-  // The page's bundles that the running screen's inputs can need: the title leads to case
-  // select, case select to every case that is open.
+  // The page's bundles (the pack's load groups) that the running screen's inputs can need,
+  // as the game names them.
   static std::string bundles_for_input() {
-    engine::Layer* layer = engine::Director::get().running_layer();
-    const std::string scene = layer ? layer->class_name() : "";
-    if (scene == "HelloWorld") return "select";
-    if (scene != "level_screen") return "";
-    std::string bundles = "cases";
-    for (int k = 1; k <= casebook::case_count; ++k)
-      if (k == 1 || casebook::progress_flag(k - 1) == 2) bundles += ",case-" + std::to_string(k);
+    std::string bundles;
+    for (const std::string& group : casebook::load_groups_for_input())
+      bundles += (bundles.empty() ? "" : ",") + group;
     return bundles;
   }
 
