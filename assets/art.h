@@ -86,8 +86,8 @@ const CaseArt& case_art(int number);
 // Things a room may be strewn with; a case's decoys are these without its own five.
 const std::vector<Thing>& decoy_pool();
 
-// How a sample of matching evidence is drawn.
-enum class SampleKind { emoji, fingerprint, handwriting, bullet, text };
+// How a sample of matching evidence is drawn (a portrait: the culprit's face as a photo).
+enum class SampleKind { emoji, fingerprint, handwriting, bullet, text, portrait };
 
 // What a match type file names and how its samples look: the crime scene's sample (which
 // the criminal's record matches) and the innocent suspect's.
@@ -99,6 +99,10 @@ struct MatchArt {
   const char* emoji;  // for emoji samples (the innocent's is a recoloured mirror image)
   const char* text;   // for text samples: the crime scene's and the criminal's
   const char* other;  // for text samples: the innocent suspect's
+  // Words of which a story told with this match names one where the evidence card states
+  // the clue, and words no line of such a story may hold, since the pictures say otherwise.
+  std::vector<std::string> told;
+  std::vector<std::string> belied;
 };
 
 // The match art of a match type file; null for any other file.

@@ -418,6 +418,7 @@ void sample(Painters& p, Image& img, const MatchArt& m, int n, bool matching, in
   const std::string seed = "case " + std::to_string(n) + (matching ? " match" : " other");
   switch (m.kind) {
     case SampleKind::emoji: {
+      if (p.emoji.log) p.emoji.log->push_back(m.emoji);  // drawn changed, but drawn
       Image pic = p.emoji.fitted(m.emoji, size);
       if (!matching) {
         pic = mirrored(pic);
@@ -436,6 +437,19 @@ void sample(Painters& p, Image& img, const MatchArt& m, int n, bool matching, in
     case SampleKind::bullet:
       bullet(img, float(cx), float(cy), float(size), seed);
       break;
+    case SampleKind::portrait: {
+      // A snapshot of the face: white border, a dim room behind.
+      const CaseArt& art = case_art(n);
+      const int half = size / 2, x0 = cx - half, y0 = cy - half * 4 / 5;
+      const int x1 = cx + half, y1 = cy + half * 4 / 5;
+      fill_rect(img, x0 + 4, y0 + 5, x1 + 4, y1 + 5, Colour{0, 0, 0, 60});
+      fill_rect(img, x0, y0, x1, y1, kWhite);
+      fill_gradient(img, x0 + 8, y0 + 8, x1 - 8, y1 - 8, Colour{120, 110, 96, 255},
+                    Colour{70, 62, 56, 255});
+      p.emoji.draw(img, matching ? art.criminal.emoji : art.suspect.emoji, float(cx), float(cy + 4),
+                   (y1 - y0) - 24);
+      break;
+    }
     case SampleKind::text: {
       const std::string text = matching ? m.text : m.other;
       const std::size_t bar = text.find('|');
@@ -603,7 +617,7 @@ Image match_type(Painters& p, const std::string& file, int w, int h) {
   Image img(w, h);
   fill_round_rect(img, 0, 0, w, h, 14, Colour{40, 30, 20, 230});
   fill_round_rect(img, 3, 3, w - 3, h - 3, 12, Colour{250, 232, 150, 255});
-  if (m && m->kind == SampleKind::emoji)
+  if (m && *m->emoji)
     p.emoji.draw(img, m->emoji, 32, h / 2.0f, h - 16);
   else
     p.emoji.draw(img, "🔎", 32, h / 2.0f, h - 16);
