@@ -757,31 +757,14 @@ Image title_banner(Painters& p, const std::string& file, int w, int h) {
 
 // ---- cases 15 and 20: the jigsaw ----
 
-// The jigsaw board: cork, a frame, pins, and a faint outline of where each part goes. Case 20
-// plays on case 15's board, so both cases' places are outlined.
+// The jigsaw board: cork, a frame and pins. Cases 15 and 20 both play on it, so it marks no
+// part's place: each part carries its own outline.
 Image board(int w, int h) {
   Image img(w, h, Colour{176, 126, 74, 255});
   Rng rng("jigsaw board");
   for (int k = 0; k < 900; ++k) {
     const int x = rng.range(0, w - 1), y = rng.range(0, h - 1);
     fill_rect(img, x, y, x + 2, y + 2, Colour{120, 80, 40, std::uint8_t(rng.range(60, 140))});
-  }
-  const engine::Point at = case_content(15).jigsaw->board_point;
-  const int left = int(at.x - w / 2.0f), top = int(at.y + h / 2.0f);
-  for (int n : {15, 20}) {
-    const JigsawCut& cut = jigsaw_cut(n);
-    const CellRect& e = cut.evidence;
-    fill_rect(img, e.x0 - left, top - e.y1, e.x1 - left, top - e.y0, Colour{255, 236, 200, 28});
-    auto owner = [&](int x, int y) { return e.contains(x, y) ? piece_owner(cut, x, y) : -1; };
-    for (int y = e.y0 - 1; y < e.y1; ++y) {
-      for (int x = e.x0 - 1; x < e.x1; ++x) {
-        const int o = owner(x, y);
-        if (o != owner(x + 1, y))
-          fill_rect(img, x + 1 - left, top - 1 - y, x + 2 - left, top - y, Colour{60, 34, 14, 110});
-        if (o != owner(x, y + 1))
-          fill_rect(img, x - left, top - 2 - y, x + 1 - left, top - 1 - y, Colour{60, 34, 14, 110});
-      }
-    }
   }
   draw_border(img, 12, Colour{110, 70, 36, 255});
   draw_border(img, 4, Colour{70, 40, 20, 255});
@@ -826,7 +809,34 @@ Image jigsaw_drawn_evidence(int n, Painters& p) {
   return img;
 }
 
+// Part k of case n's evidence with a faint line along its own edge, dark on light ground and
+// light on dark, so that on the board each part shows where it meets the others.
+Image outlined_part(const Image& evidence, int n, int k) {
+  const Image plain = cut_part(evidence, n, k);
+  Image part = plain;
+  auto inside = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < plain.width && y < plain.height && plain.at(x, y).a > 0;
+  };
+  for (int y = 0; y < part.height; ++y) {
+    for (int x = 0; x < part.width; ++x) {
+      if (!inside(x, y) ||
+          (inside(x - 1, y) && inside(x + 1, y) && inside(x, y - 1) && inside(x, y + 1)))
+        continue;
+      const Colour c = plain.at(x, y);
+      const bool light = c.r * 299 + c.g * 587 + c.b * 114 > 128 * 1000;
+      part.set(x, y,
+               light ? mix(c, Colour{70, 44, 24, c.a}, 0.45f)
+                     : mix(c, Colour{230, 220, 196, c.a}, 0.4f));
+    }
+  }
+  return part;
+}
+
 }  // namespace
+
+Image jigsaw_evidence(int n, Painters& p) {
+  return jigsaw_drawn_evidence(n, p);
+}
 
 const Thing& thing_of(int n, int slot) {
   const CaseArt& art = case_art(n);
@@ -918,7 +928,7 @@ Image drawn_picture(const Entry& e, Painters& p) {
     case Role::jigsaw_board:
       return board(w, h);
     case Role::jigsaw_part:
-      return cut_part(jigsaw_drawn_evidence(e.case_number, p), e.case_number, e.slot);
+      return outlined_part(jigsaw_drawn_evidence(e.case_number, p), e.case_number, e.slot);
     case Role::full_evidence:
       return jigsaw_drawn_evidence(e.case_number, p);
     case Role::particle_texture:

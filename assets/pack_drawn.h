@@ -76,6 +76,10 @@ const Thing& thing_of(int number, int slot);
 // The thing that a room item or bar icon file of case `number` shows.
 const Thing& thing_shown(int number, const std::string& file);
 
+// The whole jigsaw evidence of case 15 or 20 as drawn, one pixel per design cell; each part's
+// picture is its cut (cut_part) with its outline drawn along its edge.
+Image jigsaw_evidence(int number, Painters& painters);
+
 // The drawn picture of `entry` at its manifest size.
 Image drawn_picture(const Entry& entry, Painters& painters);
 

@@ -278,32 +278,78 @@ TEST(DrawnPack, TheBarsFiveSlotsLookAlike) {
   }
 }
 
-TEST(DrawnPack, TheJigsawBoardOutlinesEachPartsPlace) {
+// Cases 15 and 20 share one board: it marks no part's place, so that neither case shows the
+// other's tear lines. Along both cases' tears it is as light as anywhere else on it.
+TEST(DrawnPack, TheSharedJigsawBoardShowsNoPartOutline) {
   const JigsawContent& j = *case_content(15).jigsaw;
   const Image board = testing::read_picture(testing::generated_pack() / j.board);
   const int left = int(j.board_point.x - board.width / 2.0f);
   const int top = int(j.board_point.y + board.height / 2.0f);
   auto lum = [&](int x, int y) {
     const Colour c = board.at(x - left, top - 1 - y);
-    return c.r + c.g + c.b;
+    return double(c.r + c.g + c.b);
   };
   for (int n : {15, 20}) {
     const JigsawCut& cut = jigsaw_cut(n);
-    for (int k = 0; k < 5; ++k) {
-      // Along the middle of each piece's left and right edges, darker than just inside.
-      const CellRect& p = cut.pieces[k];
-      const int y = (p.y0 + p.y1) / 2;
-      long edge = 0, inside = 0;
-      for (int dy = -3; dy <= 3; ++dy) {
-        for (int x : {p.x0, p.x1}) {
-          edge += std::min({lum(x - 3, y + dy), lum(x - 2, y + dy), lum(x - 1, y + dy),
-                            lum(x, y + dy), lum(x + 1, y + dy), lum(x + 2, y + dy)});
-        }
-        inside += 2 * lum((p.x0 + p.x1) / 2, y + dy);
+    const CellRect& e = cut.evidence;
+    double edge = 0, rest = 0, around = 0;
+    long edges = 0, rests = 0, arounds = 0;
+    for (int y = e.y0; y < e.y1; ++y) {
+      for (int x = e.x0; x < e.x1; ++x) {
+        const int o = piece_owner(cut, x, y);
+        auto other = [&](int dx, int dy) {
+          return e.contains(x + dx, y + dy) && piece_owner(cut, x + dx, y + dy) != o;
+        };
+        const bool tear = other(1, 0) || other(-1, 0) || other(0, 1) || other(0, -1);
+        (tear ? edge : rest) += lum(x, y);
+        ++(tear ? edges : rests);
       }
-      EXPECT_LT(edge, inside) << "case " << n << " part " << k + 1;
+    }
+    // The cork just outside the evidence, as a reference for its whole area.
+    for (int y = e.y0; y < e.y1; ++y) {
+      for (int x : {e.x0 - 8, e.x1 + 7}) around += lum(x, y), ++arounds;
+    }
+    ASSERT_GT(edges, 100) << "case " << n;
+    EXPECT_NEAR(edge / edges, rest / rests, 12) << "case " << n << ": tear lines on the board";
+    EXPECT_NEAR(rest / rests, around / arounds, 12) << "case " << n << ": the evidence's place";
+  }
+}
+
+// Each case's parts carry their own outline: the cut of the evidence, its edge pixels (and
+// only those) drawn apart, so the placed parts show their tears and nothing else.
+TEST(DrawnPack, EachJigsawPartCarriesTheOutlineOfItsOwnPlace) {
+  const Tools tools = default_tools();
+  Painters painters(tools.font, tools.emoji);
+  for (int n : {15, 20}) {
+    const JigsawContent& j = *case_content(n).jigsaw;
+    const Image evidence = jigsaw_evidence(n, painters);
+    for (int k = 0; k < 5; ++k) {
+      const Image part = testing::read_picture(testing::generated_pack() / j.parts[k]);
+      const Image plain = cut_part(evidence, n, k);
+      ASSERT_EQ(part.width, plain.width) << j.parts[k];
+      auto in = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < plain.width && y < plain.height && plain.at(x, y).a > 0;
+      };
+      long outline = 0, moved = 0, kept = 0, inner = 0;
+      for (int y = 0; y < part.height; ++y) {
+        for (int x = 0; x < part.width; ++x) {
+          ASSERT_EQ(part.at(x, y).a, plain.at(x, y).a) << j.parts[k];
+          if (!in(x, y)) continue;
+          const bool edge = !(in(x - 1, y) && in(x + 1, y) && in(x, y - 1) && in(x, y + 1));
+          const bool same = part.at(x, y) == plain.at(x, y);
+          if (edge) ++outline, moved += !same;
+          if (!edge) ++inner, kept += same;
+        }
+      }
+      EXPECT_GT(outline, 100) << j.parts[k];
+      EXPECT_EQ(moved, outline) << j.parts[k] << ": its edge not all outlined";
+      EXPECT_EQ(kept, inner) << j.parts[k] << ": drawn over inside its edge";
     }
   }
+  // The whole evidence of case 20's verdict shows no tear at all.
+  const Image whole =
+      testing::read_picture(testing::generated_pack() / case_content(20).jigsaw->full_evidence);
+  EXPECT_EQ(whole.rgba, jigsaw_evidence(20, painters).rgba);
 }
 
 }  // namespace
