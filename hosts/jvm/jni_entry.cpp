@@ -10,16 +10,8 @@
 #include "app/entry.h"
 #include "engine/asset_root.h"
 #include "engine/backends/jni/jni_support.h"
-
-#if defined(CASEBOOK_JNI_BACKENDS)
-#include <EGL/egl.h>
-
-#include "engine/audio.h"
-#include "engine/backends/gles2/gles2_renderer.h"
-#include "engine/backends/sdl/sdl_mixer_audio.h"
-#include "engine/director.h"
 #include "engine/log.h"
-#endif
+#include "hosts/jvm/platform.h"
 
 static_assert(sizeof(jint) == sizeof(int) && sizeof(jfloat) == sizeof(float));
 
@@ -50,35 +42,6 @@ Touches read_touches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys)
   return touches;
 }
 
-#if defined(CASEBOOK_JNI_BACKENDS)
-// The renderer drawing into the GL context the host's renderer thread has current. Made on the
-// first surface that has a context; later surfaces rebuild its GL objects through the entry
-// point's recovery steps.
-std::unique_ptr<engine::Gles2Renderer>& renderer() {
-  static auto* r = new std::unique_ptr<engine::Gles2Renderer>;
-  return *r;
-}
-
-// Gives the game its sound and, where the host made a GL context current, its renderer.
-void install_backends() {
-  static bool audio_installed = false;
-  if (!audio_installed) {
-    engine::set_audio_engine(std::make_unique<engine::SdlMixerAudio>());
-    audio_installed = true;
-  }
-  if (renderer() || eglGetCurrentContext() == EGL_NO_CONTEXT) return;
-  auto r = std::make_unique<engine::Gles2Renderer>();
-  if (!r->ok()) {
-    engine::log("warning: no renderer: %s", r->error().c_str());
-    return;
-  }
-  renderer() = std::move(r);
-  engine::Director::get().set_renderer(renderer().get());
-}
-#else
-void install_backends() {}
-#endif
-
 using TouchEntry = void (*)(int, const int[], const float[], const float[]);
 
 // Delivers one touch set to an entry point; an empty set is not delivered.
@@ -96,6 +59,7 @@ extern "C" {
 // The VM loaded the library: keep the VM for the host bridge.
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
   engine::jni::set_vm(vm);
+  jnihost::on_load();
   return JNI_VERSION_1_4;
 }
 
@@ -110,10 +74,22 @@ JNIEXPORT void JNICALL Java_org_casebook_CasebookRenderer_setAssetRoot(JNIEnv* e
   engine::set_asset_root(std::move(path));
 }
 
+// The app's AssetManager: the asset files are read straight from the APK's assets/ folder.
+// A host calls it (instead of setAssetRoot) before the first surface.
+JNIEXPORT void JNICALL Java_org_casebook_CasebookRenderer_setAssetManager(JNIEnv* env, jclass,
+                                                                          jobject manager) {
+  if (manager == nullptr) return;
+  if (!jnihost::use_asset_manager(env, manager))
+    engine::log(
+        "warning: setAssetManager: no asset manager on this platform; the assets stay "
+        "in the folder \"%s\"",
+        engine::asset_root().c_str());
+}
+
 // The renderer's GL surface was created (first time: the game starts).
 JNIEXPORT void JNICALL Java_org_casebook_CasebookRenderer_surfaceCreated(JNIEnv*, jclass,
                                                                          jint width, jint height) {
-  install_backends();
+  jnihost::install_backends();
   casebook::surface_created(width, height);
 }
 

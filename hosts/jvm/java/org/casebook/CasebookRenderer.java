@@ -10,6 +10,13 @@ public final class CasebookRenderer {
   /** The folder the asset files are read from; call it before the first surfaceCreated. */
   public static native void setAssetRoot(String folder);
 
+  /**
+   * The app's android.content.res.AssetManager: the asset files are read straight from the
+   * APK's assets/ folder. Call it instead of setAssetRoot, before the first surfaceCreated. A
+   * desktop JVM has no asset manager: there the library logs a warning and keeps its folder.
+   */
+  public static native void setAssetManager(Object assetManager);
+
   /** The GL surface was created with this size in pixels; the first call starts the game. */
   public static native void surfaceCreated(int width, int height);
 

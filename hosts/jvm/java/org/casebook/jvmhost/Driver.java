@@ -13,6 +13,9 @@ import org.casebook.CasebookRenderer;
  * <pre>
  *   assets DIR           read the asset files from DIR (before the first surface); a DIR that
  *                        is not a folder ends the run with 2
+ *   assetmanager APK     hands the library an asset manager: a String of the APK's path stands
+ *                        in for it (the desktop library keeps its folder and logs a warning; the
+ *                        Android flavour's Linux build reads the APK through its stand-in)
  *   surface W H          the GL surface was created, W x H pixels
  *   tap X Y              one finger down and up at (X, Y) frame pixels, origin top left
  *   touch PHASE X Y      one touch set of one finger: began, moved, ended or cancelled
@@ -47,6 +50,10 @@ public final class Driver {
             usage("assets: no folder '" + folder + "'");
           }
           CasebookRenderer.setAssetRoot(folder);
+          i += 1;
+        }
+        case "assetmanager" -> {
+          CasebookRenderer.setAssetManager(stringArg(args, i));
           i += 1;
         }
         case "surface" -> {
