@@ -11,7 +11,10 @@ native=(
   crossbuild-essential-arm64 crossbuild-essential-armhf qemu-user
   android-platform-frameworks-native-headers android-liblog-dev aapt libzip-dev
 )
-per_arch=(libgtest-dev libgmock-dev libpugixml-dev zlib1g-dev)
+per_arch=(
+  libc6 libgtest-dev libgmock-dev libpugixml-dev zlib1g-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
+)
 
 sudo_cmd=()
 if [[ $(id -u) -ne 0 ]]; then
