@@ -1,5 +1,5 @@
 // What the JNI library does differently on each platform it is built for: the desktop JVM
-// (platform_desktop.cpp) and Android (hosts/android/platform_android.cpp).
+// (platform_desktop.cpp) and Android (platform_android.cpp).
 #pragma once
 
 #include <jni.h>
