@@ -18,4 +18,8 @@ int& progress_flag(int case_number) {
   return *flags[case_number - 1];
 }
 
+void reset_progress() {
+  for (int n = 1; n <= kCaseCount; ++n) progress_flag(n) = 1;
+}
+
 }  // namespace casebook

@@ -145,7 +145,9 @@ class CaseScene : public Screen {
   // The arrest's middle, once the scan's sprites are parked: the officer comes in (over the
   // criminal's portrait where the row asks for it).
   virtual void bring_officer();
-  void arrest_tap();
+  // The arrest button's tap, taken once in every case: the tap sound, then `leaving` parked in
+  // order, then the jail.
+  void arrest_tap(std::initializer_list<engine::Node*> leaving);
   // The arrest's close, in every case: the officer comes, the jail drops at the row's pace
   // with the row's sounds, and the case is solved 3 s later.
   void jail_the_culprit();

@@ -44,7 +44,7 @@ void CaseScene::suspect_taps() {
   evidence_panel_tap();
   criminal_card_tap();
   suspect_card_tap();
-  arrest_tap();
+  arrest_tap({scan_panel, arrest_button, match_found_stamp, magnifier, match_type_sprite});
 }
 
 void CaseScene::evidence_panel_tap() {
@@ -87,13 +87,11 @@ void CaseScene::suspect_card_tap() {
   suspect_scan_started();
 }
 
-void CaseScene::arrest_tap() {
+void CaseScene::arrest_tap(std::initializer_list<engine::Node*> leaving) {
   if (arrested != 0 || !touched(arrest_button)) return;
   engine::audio().play_effect(sounds::kTap);
   arrested = 1;
-  for (engine::Node* node : std::initializer_list<engine::Node*>{
-           scan_panel, arrest_button, match_found_stamp, magnifier, match_type_sprite})
-    park(node);
+  for (engine::Node* node : leaving) park(node);
   jail_the_culprit();
 }
 

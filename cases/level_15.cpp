@@ -45,12 +45,7 @@ void level_15::suspect_show() {
 }
 
 void level_15::arrest() {
-  if (arrested != 0 || !touched(arrest_button)) return;
-  engine::audio().play_effect(sounds::kTap);
-  arrested = 1;
-  park(arrest_button);
-  park(jigsaw_title);
-  jail_the_culprit();
+  arrest_tap({arrest_button, jigsaw_title});
 }
 
 void level_15::level_casesolved() {

@@ -84,13 +84,7 @@ void level_20::suspect_show2() {
 }
 
 void level_20::arrest() {
-  if (arrested != 0 || !touched(arrest_button)) return;
-  engine::audio().play_effect(sounds::kTap);
-  arrested = 1;
-  for (engine::Node* node : std::initializer_list<engine::Node*>{
-           arrest_button, match_found_stamp, jigsaw_title, scan_panel, full_evidence_sprite})
-    park(node);
-  jail_the_culprit();
+  arrest_tap({arrest_button, match_found_stamp, jigsaw_title, scan_panel, full_evidence_sprite});
 }
 
 void level_20::level_casesolved() {

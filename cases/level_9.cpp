@@ -82,13 +82,7 @@ void level_9::open_camera() {
 }
 
 void level_9::arrest() {
-  if (arrested != 0 || !touched(arrest_button)) return;
-  engine::audio().play_effect(sounds::kTap);
-  arrested = 1;
-  for (engine::Node* node : std::initializer_list<engine::Node*>{
-           suspect_card, arrest_button, match_found_stamp, view_all_banner})
-    park(node);
-  jail_the_culprit();
+  arrest_tap({suspect_card, arrest_button, match_found_stamp, view_all_banner});
 }
 
 void level_9::level_casesolved() {

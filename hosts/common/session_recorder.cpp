@@ -64,6 +64,11 @@ void SessionRecorder::start(int width, int height) {
   add_line("start " + std::to_string(width) + " " + std::to_string(height));
 }
 
+void SessionRecorder::start_game(int width, int height) {
+  start(width, height);
+  casebook::surface_created(width, height);
+}
+
 bool SessionRecorder::write_to(const std::string& path, std::string& error) {
   file_.open(path, std::ios::out | std::ios::trunc);
   if (!file_) {
@@ -131,10 +136,12 @@ void SessionRecorder::wait(double seconds) {
 
 void SessionRecorder::surface_created(int width, int height) {
   add_line("surface " + std::to_string(width) + " " + std::to_string(height));
+  casebook::surface_created(width, height);
 }
 
 void SessionRecorder::surface_changed(int width, int height) {
   add_line("resize " + std::to_string(width) + " " + std::to_string(height));
+  casebook::surface_changed(width, height);
 }
 
 void SessionRecorder::flag(int case_number, int value) {

@@ -23,6 +23,9 @@ class SessionRecorder {
  public:
   // Starts the recording: the game's first surface, width x height pixels.
   void start(int width, int height);
+  // Starts the recording and the game on its first surface (start, then the game's
+  // surface_created).
+  void start_game(int width, int height);
   // Also writes the recording to `path` as it goes (what was recorded so far first); false
   // with a message when the file cannot be written.
   bool write_to(const std::string& path, std::string& error);
@@ -38,9 +41,11 @@ class SessionRecorder {
   double frame(double seconds);
   // Records fixed-step frames (hosts::run_fixed_steps), as the sim's wait.
   void wait(double seconds);
-  // The surface created again; its size changed (same GL context); a progress flag set.
+  // The surface created again; its size changed (same GL context): recorded and handed to the
+  // game.
   void surface_created(int width, int height);
   void surface_changed(int width, int height);
+  // A progress flag set from outside (recorded only: the host sets it).
   void flag(int case_number, int value);
 
   // The recording so far as a script ending with a dump line.

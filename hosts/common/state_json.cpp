@@ -65,7 +65,7 @@ nlohmann::json state_json(nlohmann::json events) {
   if (layer)
     for (engine::Node* n : layer->children_in_draw_order()) nodes.push_back(node_json(*n));
   nlohmann::json flags = nlohmann::json::array();
-  for (int i = 1; i <= casebook::case_count; ++i) flags.push_back(casebook::progress_flag(i));
+  for (int i = 1; i <= casebook::kCaseCount; ++i) flags.push_back(casebook::progress_flag(i));
   return {{"time", game_time()},
           {"frame", director.frames()},
           {"scene", layer ? layer->class_name() : ""},

@@ -77,7 +77,6 @@ struct Host {
   void update_sizes() {
     read_sizes();
     recorder.surface_changed(surface_w(), surface_h());
-    casebook::surface_changed(surface_w(), surface_h());
   }
 
   // A fresh GL context: the renderer's objects are gone, the library restores them.
@@ -90,7 +89,6 @@ struct Host {
     }
     gate.clear();
     recorder.surface_created(surface_w(), surface_h());
-    casebook::surface_created(surface_w(), surface_h());
   }
 
   // Saves the session so far as casebook-recording-N.txt (and, with a dump asked for, the
@@ -260,12 +258,11 @@ int main(int argc, char** argv) {
       director.set_renderer(host.renderer.get());
       host.stretch = options.stretch;
       host.read_sizes();
-      host.recorder.start(host.surface_w(), host.surface_h());
       if (!options.record.empty() && !host.recorder.write_to(options.record, error)) {
         std::fprintf(stderr, "casebook: %s\n", error.c_str());
         status = 2;
       } else {
-        casebook::surface_created(host.surface_w(), host.surface_h());
+        host.recorder.start_game(host.surface_w(), host.surface_h());
         host.run();
       }
       host.recorder.finish();

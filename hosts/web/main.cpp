@@ -210,7 +210,6 @@ EM_BOOL on_resize(int, const EmscriptenUiEvent*, void*) {
   h.update_sizes();
   if (h.surface_w() != w || h.surface_h() != height) {
     h.recorder.surface_changed(h.surface_w(), h.surface_h());
-    casebook::surface_changed(h.surface_w(), h.surface_h());
   }
   h.apply_orientation();
   return EM_FALSE;
@@ -234,7 +233,6 @@ EM_BOOL on_context_restored(int, const void*, void*) {
   h.context_lost = false;
   h.gate.clear();
   h.recorder.surface_created(h.surface_w(), h.surface_h());
-  casebook::surface_created(h.surface_w(), h.surface_h());
   return EM_TRUE;
 }
 
@@ -282,22 +280,21 @@ EMSCRIPTEN_KEEPALIVE void casebook_web_play_again() {
   delete engine::Application::instance();
   engine::Director::reset();
   h.events.watch_scenes();
-  for (int n = 1; n <= casebook::case_count; ++n) casebook::progress_flag(n) = 1;
+  casebook::reset_progress();
   h.events.take();
   h.queued.clear();
   h.gate.clear();
   h.first_frame = true;
   h.last_time_ms = -1;
   engine::Director::get().set_renderer(h.renderer.get());
-  h.recorder.start(h.surface_w(), h.surface_h());
-  casebook::surface_created(h.surface_w(), h.surface_h());
+  h.recorder.start_game(h.surface_w(), h.surface_h());
   // A phone still held the wrong way keeps the new game waiting.
   if (h.input.paused()) casebook::pause();
   emscripten_request_animation_frame_loop(on_animation_frame, nullptr);
 }
 
 EMSCRIPTEN_KEEPALIVE void casebook_web_flag(int case_number, int value) {
-  if (case_number >= 1 && case_number <= casebook::case_count && (value == 1 || value == 2)) {
+  if (case_number >= 1 && case_number <= casebook::kCaseCount && (value == 1 || value == 2)) {
     g_host->recorder.flag(case_number, value);
     casebook::progress_flag(case_number) = value;
   }
@@ -383,8 +380,7 @@ int main() {
   emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, on_context_lost);
   emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, on_context_restored);
 
-  host.recorder.start(host.surface_w(), host.surface_h());
-  casebook::surface_created(host.surface_w(), host.surface_h());
+  host.recorder.start_game(host.surface_w(), host.surface_h());
   host.apply_orientation();
   emscripten_request_animation_frame_loop(on_animation_frame, nullptr);
   return 0;
