@@ -97,6 +97,8 @@ void Director::main_loop(double dt) {
     for (Node* n : updating_nodes_) n->update(dt);
   }
   if (renderer_ && running_ && view_) renderer_->draw(*running_, *view_);
+  // A slice of every frame decodes pictures that are not drawn yet.
+  TextureCache::get().decode_ahead(TextureCache::get().decode_budget());
 }
 
 template <class F>

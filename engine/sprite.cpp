@@ -10,7 +10,7 @@ std::unique_ptr<Sprite> Sprite::create(std::string_view file) {
 
 void Sprite::set_image(std::string_view file) {
   file_ = std::string(file);
-  texture_ = TextureCache::get().load(file);
+  texture_ = TextureCache::get().load_deferred(file);
   set_content_size(
       texture_ ? Size{static_cast<float>(texture_->width), static_cast<float>(texture_->height)}
                : Size{});

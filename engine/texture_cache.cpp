@@ -1,6 +1,8 @@
 #include "engine/texture_cache.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 
 #include "engine/asset_root.h"
 #include "engine/image_generation.h"
@@ -19,8 +21,9 @@ bool TextureCache::decode(Texture& t, std::string* error) {
   PixelBuffer pixels;  // the decoder's own buffer: no copy
   int w = 0, h = 0;
   ++decodes_;
-  std::vector<std::uint8_t> bytes;
-  if (!read_pack_file(asset_root(), t.file, kMaxImageFileBytes, bytes, error) ||
+  std::vector<std::uint8_t> bytes = std::move(t.encoded);
+  t.encoded = {};
+  if ((bytes.empty() && !read_pack_file(asset_root(), t.file, kMaxImageFileBytes, bytes, error)) ||
       !decode_png(bytes.data(), bytes.size(), w, h, &pixels, error))
     return false;
   t.width = w;
@@ -34,31 +37,139 @@ namespace {
 std::size_t bytes_of(const Texture& t) {
   return static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4;
 }
+
+std::uint32_t read_be32(const std::uint8_t* p) {
+  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+         std::uint32_t(p[3]);
+}
+
+// Whether a PNG whose header png_size accepted has only opaque pixels: a colour type without
+// alpha (grey, colour or palette) and no transparency chunk before its image data.
+bool png_opaque(const std::vector<std::uint8_t>& png) {
+  if (png.size() < 26) return false;
+  const std::uint8_t type = png[25];
+  if (type != 0 && type != 2 && type != 3) return false;
+  for (std::size_t pos = 8; png.size() - pos >= 12;) {
+    const std::size_t length = read_be32(png.data() + pos);
+    const std::uint8_t* name = png.data() + pos + 4;
+    if (std::memcmp(name, "tRNS", 4) == 0) return false;
+    if (std::memcmp(name, "IDAT", 4) == 0) return true;
+    if (length > png.size() - pos - 12) return false;
+    pos += 12 + length;
+  }
+  return false;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Frames an image too large for any frame's slice waits before it is decoded all the same.
+constexpr int kPatienceFrames = 30;
 }  // namespace
 
+std::shared_ptr<Texture> TextureCache::make(const std::string& key, bool defer) {
+  auto t = std::make_shared<Texture>();
+  t->file = key;
+  std::string error;
+  bool ok = false;
+  if (defer) {
+    ok = read_pack_file(asset_root(), key, kMaxImageFileBytes, t->encoded, &error) &&
+         png_size(t->encoded.data(), t->encoded.size(), t->width, t->height, &error);
+    t->decoded = !ok;
+    if (ok) t->opaque = png_opaque(t->encoded);
+  } else {
+    std::vector<std::uint8_t> bytes;
+    ok = read_pack_file(asset_root(), key, kMaxImageFileBytes, bytes, &error);
+    if (ok) {
+      t->opaque = png_opaque(bytes);
+      t->encoded = std::move(bytes);
+      ok = decode(*t, &error);
+    }
+  }
+  if (!ok) {
+    failed_[key] = true;
+    log("warning: cannot load image \"%s\": %s", key.c_str(), error.c_str());
+    return nullptr;
+  }
+  if (!t->decoded) pending_.push_back(t);
+  return t;
+}
+
 std::shared_ptr<Texture> TextureCache::load(std::string_view file) {
+  auto t = load_deferred(file);
+  if (t) decode_now(*t);
+  return t;
+}
+
+std::shared_ptr<Texture> TextureCache::load_deferred(std::string_view file) {
   std::string key(file);
   if (auto it = textures_.find(key); it != textures_.end()) {
     if (auto live = it->second.texture.lock()) {
       it->second.kept = live;
       it->second.last_used = ++loads_;
+      if (!live->decoded) pending_.push_back(live);  // decode_ahead may have passed it by
       return live;
     }
   }
   if (failed_.contains(key)) return nullptr;
   if (std::find(requested_.begin(), requested_.end(), key) == requested_.end())
     requested_.push_back(key);
-  auto t = std::make_shared<Texture>();
-  t->file = key;
-  std::string error;
-  if (!decode(*t, &error)) {
-    failed_[key] = true;
-    log("warning: cannot load image \"%s\": %s", key.c_str(), error.c_str());
-    return nullptr;
-  }
+  auto t = make(key, keep_pixels());
+  if (!t) return nullptr;
   textures_[key] = {t, t, ++loads_};
   trim();
   return t;
+}
+
+bool TextureCache::decode_now(Texture& t) {
+  if (!t.decoded) {
+    t.decoded = true;
+    std::string error;
+    const auto start = std::chrono::steady_clock::now();
+    if (!decode(t, &error)) {
+      t.pixels.clear();
+      log("warning: cannot load image \"%s\": %s", t.file.c_str(), error.c_str());
+      return false;
+    }
+    const double pixels = static_cast<double>(t.width) * t.height;
+    if (pixels >= 65536)
+      seconds_per_pixel_ = 0.5 * seconds_per_pixel_ + 0.5 * seconds_since(start) / pixels;
+  }
+  return t.generation != 0;
+}
+
+std::size_t TextureCache::decode_ahead(double seconds) {
+  if (seconds <= 0) return 0;
+  const auto start = std::chrono::steady_clock::now();
+  std::size_t done = 0;
+  while (!pending_.empty()) {
+    auto t = pending_.front().lock();
+    if (!t || t->decoded) {
+      pending_.pop_front();
+      continue;
+    }
+    const auto it = textures_.find(t->file);
+    if (it != textures_.end() && it->second.kept == t && t.use_count() == 2) {
+      pending_.pop_front();  // only the cache keeps it: decoded if it is loaded again
+      continue;
+    }
+    const double cost = static_cast<double>(t->width) * t->height * seconds_per_pixel_;
+    if (done > 0 && cost > seconds - seconds_since(start)) break;
+    if (done == 0 && cost > seconds && ++frames_waited_ < kPatienceFrames) break;
+    pending_.pop_front();
+    frames_waited_ = 0;
+    decode_now(*t);
+    ++done;
+  }
+  return done;
+}
+
+std::size_t TextureCache::pending_count() const {
+  std::size_t n = 0;
+  for (const auto& w : pending_)
+    if (auto t = w.lock(); t && !t->decoded) ++n;
+  return n;
 }
 
 void TextureCache::set_budget(std::size_t bytes) {
@@ -106,7 +217,8 @@ void TextureCache::reload_all() {
   std::string error;
   for (auto& [name, e] : textures_) {
     auto t = e.texture.lock();
-    if (t && !decode(*t, &error))
+    // Images still waiting are decoded for the new surface when their time comes.
+    if (t && t->decoded && t->generation != 0 && !decode(*t, &error))
       log("warning: cannot load image \"%s\" for the new surface: %s", name.c_str(), error.c_str());
   }
 }
@@ -134,6 +246,8 @@ void TextureCache::clear() {
   requested_.clear();
   reloads_ = 0;
   loads_ = 0;
+  pending_.clear();
+  frames_waited_ = 0;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,12 @@ struct Texture {
   PixelBuffer pixels;
   // New on every decode (new_image_generation) so a renderer knows to upload again.
   std::uint64_t generation = 0;
+  // Every pixel opaque, as the PNG's header says (no alpha channel, no transparent colour).
+  bool opaque = false;
+  // False while the pixels wait to be decoded: the size is the header's until then.
+  bool decoded = true;
+  // The file's bytes, kept from the header read until the pixels are decoded.
+  std::vector<std::uint8_t> encoded;
 };
 
 class TextureCache {
@@ -35,6 +42,22 @@ class TextureCache {
   // cache keeps it for a later load while the unused images it keeps fit the byte budget,
   // the least recently used going first.
   std::shared_ptr<Texture> load(std::string_view file);
+  // The same, but while a renderer claims pixels the image's size comes from its header and
+  // its pixels are decoded later: by decode_ahead, or by decode_now before it is first drawn.
+  // Headless the image is checked at once, as load does.
+  std::shared_ptr<Texture> load_deferred(std::string_view file);
+  // Decodes a deferred image now if it still waits; false when its pixels do not decode
+  // (one warning naming the file; the image then draws nothing).
+  bool decode_now(Texture& t);
+  // Decodes waiting images, the oldest first, as long as each one's expected cost fits what
+  // is left of `seconds`; one that fits no frame is decoded alone once it has waited a
+  // while. Returns how many were decoded.
+  std::size_t decode_ahead(double seconds);
+  // Images whose pixels still wait.
+  std::size_t pending_count() const;
+  // Seconds a frame may spend decoding ahead (the director's per-frame slice).
+  void set_decode_budget(double seconds) { decode_budget_ = seconds; }
+  double decode_budget() const { return decode_budget_; }
   // Decodes every image in use again (after a new GL surface); unused ones are let go.
   void reload_all();
   // The most bytes (width x height x 4 each) of unused images to keep.
@@ -77,6 +100,8 @@ class TextureCache {
     std::uint64_t last_used = 0;
   };
   bool decode(Texture& t, std::string* error = nullptr);
+  // A new texture of that file, read and decoded now or, when `defer`, only its header read.
+  std::shared_ptr<Texture> make(const std::string& key, bool defer);
   // True when only the cache holds the image.
   static bool unused(const Entry& e) { return e.kept && e.kept.use_count() == 1; }
   // Trims to the given number of bytes and forgets entries of images gone.
@@ -90,6 +115,11 @@ class TextureCache {
   int pixel_claims_ = 0;
   std::size_t reloads_ = 0;
   std::size_t decodes_ = 0;
+  // Deferred images in the order loaded; entries of images gone or decoded are skipped.
+  std::deque<std::weak_ptr<Texture>> pending_;
+  double decode_budget_ = 0.004;
+  double seconds_per_pixel_ = 20e-9;  // learnt from the decodes done
+  int frames_waited_ = 0;             // by an image too large for any frame's slice
 };
 
 }  // namespace engine

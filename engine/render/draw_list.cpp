@@ -1,5 +1,6 @@
 #include "engine/render/draw_list.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/label.h"
@@ -15,8 +16,10 @@ void DrawList::build(Node& root, Size frame, TextureHandles& handles) {
   batch_.clear();
   frame_ = frame;
   handles_ = &handles;
+  occluders_.clear();
   walk(root, Affine{});
   handles_ = nullptr;
+  drop_hidden();
 }
 
 void DrawList::walk(Node& node, const Affine& parent) {
@@ -28,11 +31,13 @@ void DrawList::walk(Node& node, const Affine& parent) {
   for (; i < count && children[i]->z_order() < 0; ++i) walk(*children[i], world);
   switch (node.type()) {
     case NodeType::sprite:
-      add_image(node, handles_->handle_for(static_cast<Sprite&>(node).texture(), true), world);
+      add_sprite(static_cast<Sprite&>(node), world);
       break;
-    case NodeType::label:
-      add_image(node, handles_->handle_for(static_cast<Label&>(node)), world);
+    case NodeType::label: {
+      const unsigned handle = handles_->handle_for(static_cast<Label&>(node));
+      if (handle != 0) add_image(node, handle, world);
       break;
+    }
     case NodeType::particles:
       add_particles(static_cast<ParticleSystem&>(node), parent);
       break;
@@ -42,14 +47,78 @@ void DrawList::walk(Node& node, const Affine& parent) {
   for (; i < count; ++i) walk(*children[i], world);
 }
 
+void DrawList::add_sprite(const Sprite& sprite, const Affine& world) {
+  const std::shared_ptr<Texture>& texture = sprite.texture();
+  if (!texture) return;
+  const Size s = sprite.content_size();
+  const Corners k = corners_of(world, s.width, s.height);
+  const bool seen = !culling_ || shows(k, frame_);
+  // A picture still waiting to be decoded is decoded only once it shows.
+  if (!seen && !texture->decoded) return;
+  const unsigned handle = handles_->handle_for(texture, true);
+  if (handle == 0 || !seen) return;
+  const Color3 c = sprite.color();
+  write_quad(batch_.add({handle, kBlendSourceAlpha, kBlendOneMinusSourceAlpha}), k,
+             {c.r, c.g, c.b, sprite.opacity()});
+  if (occlusion_ && texture->opaque && sprite.opacity() == 255) note_occluder(k);
+}
+
 void DrawList::add_image(const Node& node, unsigned handle, const Affine& world) {
-  if (handle == 0) return;
   const Size s = node.content_size();
   const Corners k = corners_of(world, s.width, s.height);
   if (culling_ && !shows(k, frame_)) return;
   const Color3 c = node.color();
   write_quad(batch_.add({handle, kBlendSourceAlpha, kBlendOneMinusSourceAlpha}), k,
              {c.r, c.g, c.b, node.opacity()});
+}
+
+void DrawList::note_occluder(const Corners& k) {
+  // Only a quad whose sides follow the axes covers its box exactly.
+  if (k.x[0] != k.x[2] || k.x[1] != k.x[3] || k.y[0] != k.y[1] || k.y[2] != k.y[3]) return;
+  const Box box{std::min(k.x[0], k.x[1]), std::min(k.y[0], k.y[2]), std::max(k.x[0], k.x[1]),
+                std::max(k.y[0], k.y[2])};
+  // The quads drawn before it that it hides need at least its own area of the frame.
+  if (box.x1 - box.x0 <= 0 || box.y1 - box.y0 <= 0) return;
+  occluders_.push_back({batch_.quad_count() - 1, box});
+}
+
+void DrawList::drop_hidden() {
+  if (occluders_.empty()) return;
+  const auto vertices = batch_.vertices();
+  // Each quad's box, cut to the frame (nothing outside it is drawn), against the boxes of
+  // the opaque quads that come after it.
+  auto hidden = [&](std::size_t quad) {
+    const Vertex* v = vertices.data() + quad * 4;
+    float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+    for (int i = 1; i < 4; ++i) {
+      x0 = std::min(x0, v[i].x);
+      x1 = std::max(x1, v[i].x);
+      y0 = std::min(y0, v[i].y);
+      y1 = std::max(y1, v[i].y);
+    }
+    x0 = std::max(x0, 0.0f);
+    y0 = std::max(y0, 0.0f);
+    x1 = std::min(x1, frame_.width);
+    y1 = std::min(y1, frame_.height);
+    for (auto o = occluders_.rbegin(); o != occluders_.rend() && o->quad > quad; ++o)
+      if (o->box.x0 <= x0 && x1 <= o->box.x1 && o->box.y0 <= y0 && y1 <= o->box.y1) return true;
+    return false;
+  };
+  std::size_t first_hidden = batch_.quad_count();
+  for (std::size_t q = 0; q < occluders_.back().quad; ++q)
+    if (hidden(q)) {
+      first_hidden = q;
+      break;
+    }
+  if (first_hidden == batch_.quad_count()) return;
+  // Rebuilt from the first hidden quad on, so that the runs on either side of what goes
+  // join where their keys are equal.
+  scratch_.clear();
+  for (const DrawRun& run : batch_.runs())
+    for (std::size_t q = run.first_quad; q < run.first_quad + run.quads; ++q)
+      if (q < first_hidden || !hidden(q))
+        std::copy_n(vertices.data() + q * 4, 4, scratch_.add(run.key));
+  std::swap(batch_, scratch_);
 }
 
 void DrawList::add_particles(ParticleSystem& system, const Affine& parent) {

@@ -3,7 +3,9 @@
 // renderer builds it with its own texture handles and submits the runs its own way.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "engine/geometry.h"
 #include "engine/render/affine.h"
@@ -14,6 +16,8 @@ namespace engine {
 class Label;
 class Node;
 class ParticleSystem;
+class Sprite;
+struct Corners;
 struct Texture;
 
 // Blend factors by the numbers particle definitions give them (GL's), which a renderer maps
@@ -43,6 +47,9 @@ class DrawList {
 
   // Whether quads that cover no pixel of the frame are left out (on by default).
   void set_culling(bool on) { culling_ = on; }
+  // Whether quads wholly hidden under an opaque sprite drawn after them are left out (on by
+  // default): a sprite of an opaque picture at full opacity, its sides along the axes.
+  void set_occlusion(bool on) { occlusion_ = on; }
   const QuadBatch& batch() const { return batch_; }
 
  private:
@@ -50,12 +57,28 @@ class DrawList {
   // The quad of a sprite's image or a label's text (under the renderer's handle), of each live
   // particle; none for a quad that covers no pixel of the frame.
   void add_image(const Node& node, unsigned handle, const Affine& world);
+  void add_sprite(const Sprite& sprite, const Affine& world);
+  // Records a drawn opaque quad as hiding what lies wholly under it.
+  void note_occluder(const Corners& k);
+  // Takes out of the batch the quads the occluders hide.
+  void drop_hidden();
   void add_particles(ParticleSystem& system, const Affine& parent);
 
+  struct Box {
+    float x0, y0, x1, y1;
+  };
+  struct Occluder {
+    std::size_t quad;  // its index in the batch
+    Box box;
+  };
+
   QuadBatch batch_;
+  QuadBatch scratch_;
+  std::vector<Occluder> occluders_;
   Size frame_;
   TextureHandles* handles_ = nullptr;
   bool culling_ = true;
+  bool occlusion_ = true;
 };
 
 }  // namespace engine

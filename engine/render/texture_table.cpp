@@ -21,6 +21,7 @@ unsigned TextureTable::put_up(Entry& e, const Source& source, std::uint64_t gene
 
 unsigned TextureTable::handle_for(const std::shared_ptr<Texture>& t, bool reloadable) {
   if (!t) return 0;
+  if (!t->decoded) TextureCache::get().decode_now(*t);  // drawn before its turn came
   auto it = entries_.find(t.get());
   if (it != entries_.end() && it->second.generation == t->generation) {
     it->second.last_used = frame_;

@@ -45,6 +45,7 @@ class Gles2Renderer final : public Renderer {
   const QuadBatch& batch() const { return list_.batch(); }
   // Whether nodes whose drawn box lies outside the frame are left out (on by default).
   void set_culling(bool on) { list_.set_culling(on); }
+  void set_occlusion(bool on) { list_.set_occlusion(on); }
   // Where the frame goes in the bound framebuffer: its bottom left corner in pixels from the
   // framebuffer's (0, 0 by default). Only the frame's own rectangle is cleared and drawn.
   void set_frame_origin(int x, int y) {

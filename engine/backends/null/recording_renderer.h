@@ -52,6 +52,7 @@ class RecordingRenderer final : public Renderer {
   std::size_t uploads() const { return images_.uploads(); }
   std::uint64_t frames_drawn() const { return frames_drawn_; }
   void set_culling(bool on) { list_.set_culling(on); }
+  void set_occlusion(bool on) { list_.set_occlusion(on); }
 
  private:
   struct Images final : TextureTable {
