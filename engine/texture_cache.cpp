@@ -161,6 +161,7 @@ std::size_t TextureCache::decode_ahead(double seconds) {
     frames_waited_ = 0;
     decode_now(*t);
     ++done;
+    if (cost > seconds) break;  // it had the frame to itself
   }
   return done;
 }

@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/sprite.h"
 #include "fixtures.h"
+#include "png_writer.h"
 
 namespace {
 
@@ -171,6 +172,141 @@ TEST(TextureCacheLifetime, TheLeastRecentlyUsedGoFirst) {
   EXPECT_EQ(cache.kept_bytes(), 0u);
   cache.set_budget(engine::TextureCache::kDefaultBudget);
   cache.clear();
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of sprites made while a renderer claims pixels: their size from the header at
+// once, their pixels decoded ahead in frame slices or when first drawn.
+class DeferredDecodeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fixtures::make_folder("deferred");
+    engine::set_asset_root(folder);
+    engine::TextureCache::get().clear();
+    engine::set_log_sink([this](std::string_view line) { lines.emplace_back(line); });
+  }
+  void TearDown() override {
+    engine::set_log_sink({});
+    engine::TextureCache::get().clear();
+  }
+  void write(const std::string& name, const std::string& bytes) {
+    fixtures::write_text(folder + "/" + name, bytes);
+  }
+  static std::string picture(int colour_type, std::vector<std::uint8_t> trns = {}) {
+    fixtures::PngPicture p;
+    p.width = 6;
+    p.height = 4;
+    p.colour_type = colour_type;
+    p.sample = [](int x, int y, int c) { return static_cast<unsigned>((x + y + c) % 3); };
+    if (colour_type == 3) p.palette = {10, 20, 30, 40, 50, 60, 70, 80, 90};
+    p.trns = std::move(trns);
+    return fixtures::write_png_bytes(p);
+  }
+  std::string folder;
+  std::vector<std::string> lines;
+};
+
+TEST_F(DeferredDecodeTest, ASpriteHasItsSizeAtOnceAndItsPixelsWhenDecoded) {
+  fixtures::write_png(folder + "/room.png", 40, 30);
+  const engine::TextureCache::PixelClaim renderer;
+  auto& cache = engine::TextureCache::get();
+  auto s = engine::Sprite::create("room.png");
+  EXPECT_EQ(s->content_size(), (engine::Size{40, 30}));
+  EXPECT_EQ(s->bounding_box(), (engine::Rect{{-20, -15}, {40, 30}}));
+  ASSERT_NE(s->texture(), nullptr);
+  EXPECT_FALSE(s->texture()->decoded);
+  EXPECT_TRUE(s->texture()->pixels.empty());
+  EXPECT_EQ(cache.decode_count(), 0u);
+  EXPECT_EQ(cache.pending_count(), 1u);
+  EXPECT_EQ(cache.decode_ahead(0), 0u) << "no slice, no decode";
+  EXPECT_EQ(cache.decode_ahead(1.0), 1u);
+  EXPECT_TRUE(s->texture()->decoded);
+  ASSERT_EQ(s->texture()->pixels.size(), 40u * 30 * 4);
+  EXPECT_EQ(s->texture()->pixels[1], 0x33);
+  EXPECT_EQ(cache.pending_count(), 0u);
+  // A load that needs the pixels now gets them from the same image, decoded once.
+  auto other = engine::Sprite::create("room.png");
+  EXPECT_EQ(cache.load("room.png"), s->texture());
+  EXPECT_EQ(cache.decode_count(), 1u);
+}
+
+TEST_F(DeferredDecodeTest, AnImageTooLargeForASliceWaitsAWhileThenIsDecodedAlone) {
+  fixtures::write_png(folder + "/big.png", 600, 400);
+  fixtures::write_png(folder + "/small.png", 8, 8);
+  const engine::TextureCache::PixelClaim renderer;
+  auto& cache = engine::TextureCache::get();
+  auto big = engine::Sprite::create("big.png");
+  auto small = engine::Sprite::create("small.png");
+  // 240000 pixels at the starting guess of 20 ns each is 4.8 ms, over a 1 ms slice.
+  int frames = 0;
+  while (cache.decode_ahead(0.001) == 0 && frames < 100) ++frames;
+  EXPECT_GT(frames, 5) << "it waited";
+  EXPECT_LT(frames, 100) << "but not for ever";
+  EXPECT_TRUE(big->texture()->decoded);
+  EXPECT_FALSE(small->texture()->decoded) << "alone in its frame";
+  EXPECT_EQ(cache.decode_ahead(0.001), 1u);
+}
+
+TEST_F(DeferredDecodeTest, APictureWhoseHeaderReadsButWhosePixelsDoNotDrawsNothing) {
+  std::string png = picture(2);
+  png =
+      png.substr(0, 33) + fixtures::png_chunk("IDAT", "garbage") + fixtures::png_chunk("IEND", "");
+  write("torn.png", png);
+  const engine::TextureCache::PixelClaim renderer;
+  auto s = engine::Sprite::create("torn.png");
+  EXPECT_EQ(s->content_size(), (engine::Size{6, 4}));
+  EXPECT_TRUE(lines.empty());
+  EXPECT_FALSE(engine::TextureCache::get().decode_now(*s->texture()));
+  EXPECT_FALSE(engine::TextureCache::get().decode_now(*s->texture())) << "tried once";
+  EXPECT_TRUE(s->texture()->pixels.empty());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("torn.png"), std::string::npos) << lines[0];
+}
+
+TEST_F(DeferredDecodeTest, OpaqueOnlyWithoutAlphaOrATransparentColour) {
+  struct Case {
+    const char* what;
+    std::string png;
+    bool opaque;
+  } cases[] = {
+      {"grey", picture(0), true},
+      {"colour", picture(2), true},
+      {"palette", picture(3), true},
+      {"grey and alpha", picture(4), false},
+      {"colour and alpha", picture(6), false},
+      {"palette with a transparent entry", picture(3, {0xff, 0x00}), false},
+      {"colour with a transparent colour", picture(2, {0, 0, 0, 0, 0, 0}), false},
+  };
+  const engine::TextureCache::PixelClaim renderer;
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "p" + std::to_string(n++) + ".png";
+    write(name, c.png);
+    auto s = engine::Sprite::create(name);
+    ASSERT_NE(s->texture(), nullptr) << c.what;
+    EXPECT_EQ(s->texture()->opaque, c.opaque) << c.what;
+  }
+}
+
+TEST_F(DeferredDecodeTest, ASurfaceLostBeforeAPictureIsDecodedLeavesItToItsTurn) {
+  fixtures::write_png(folder + "/shown.png", 10, 10);
+  fixtures::write_png(folder + "/later.png", 10, 10);
+  const engine::TextureCache::PixelClaim renderer;
+  auto& cache = engine::TextureCache::get();
+  auto shown = engine::Sprite::create("shown.png");
+  auto later = engine::Sprite::create("later.png");
+  ASSERT_TRUE(cache.decode_now(*shown->texture()));
+  shown->texture()->pixels.clear();  // as a renderer leaves it once uploaded
+  const std::size_t decodes = cache.decode_count();
+  cache.reload_all();
+  EXPECT_EQ(cache.decode_count(), decodes + 1);
+  EXPECT_EQ(shown->texture()->pixels.size(), 10u * 10 * 4) << "up again for the new surface";
+  EXPECT_FALSE(later->texture()->decoded);
+  EXPECT_EQ(cache.decode_ahead(1.0), 1u);
+  EXPECT_EQ(later->texture()->pixels.size(), 10u * 10 * 4);
 }
 
 }  // namespace

@@ -26,6 +26,22 @@ void write_png(const std::string& path, int w, int h,
   SDL_FreeSurface(s);
 }
 
+void write_opaque_png(const std::string& path, int w, int h,
+                      const std::function<std::uint32_t(int, int)>& colour) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+  ASSERT_NE(s, nullptr);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t c = colour(x, y);
+      auto* p = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 3;
+      p[0] = static_cast<std::uint8_t>(c >> 16);
+      p[1] = static_cast<std::uint8_t>(c >> 8);
+      p[2] = static_cast<std::uint8_t>(c);
+    }
+  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0) << IMG_GetError();
+  SDL_FreeSurface(s);
+}
+
 void write_text(const std::string& path, const std::string& text) {
   std::ofstream(path) << text;
 }

@@ -13,6 +13,9 @@ namespace render_test {
 // Writes a w x h RGBA PNG whose pixel (x, y) (origin top left) is colour(x, y) as 0xRRGGBBAA.
 void write_png(const std::string& path, int w, int h,
                const std::function<std::uint32_t(int, int)>& colour);
+// The same without an alpha channel: pixel (x, y) is colour(x, y) as 0xRRGGBB.
+void write_opaque_png(const std::string& path, int w, int h,
+                      const std::function<std::uint32_t(int, int)>& colour);
 void write_text(const std::string& path, const std::string& text);
 // The folder holding DejaVu Sans Bold.
 std::string font_folder();
