@@ -1,4 +1,4 @@
-// casebook-bench: the engine measured against its limits. Each of the seven ratios compares
+// casebook-bench: the engine measured against its limits. Each of its figures compares
 // two figures taken in the same run, so a slow or noisy machine moves both sides alike. The
 // renderer is the recording one: the draw list every renderer builds, with one recorded draw
 // per run where a GL renderer makes its draw call, so the engine's CPU work is timed and no
@@ -25,6 +25,7 @@
 #include "engine/asset_root.h"
 #include "engine/backends/null/recording_renderer.h"
 #include "engine/director.h"
+#include "engine/log.h"
 #include "engine/pack/image_decode.h"
 #include "engine/particle_system.h"
 #include "engine/texture_cache.h"
@@ -293,11 +294,14 @@ std::vector<Result> quads_and_calls() {
     s.reach();
     engine::Scene& scene = *engine::Director::get().running_scene();
     const engine::View& view = engine::Director::shared_view();
+    // Quads hidden under an opaque sprite are measured apart (ratio 9).
+    renderer->set_occlusion(false);
     renderer->set_culling(false);
     renderer->draw(scene, view);
     const std::size_t on = quads_on_screen(renderer->batch());
     renderer->set_culling(true);
     renderer->draw(scene, view);
+    renderer->set_occlusion(true);
     const std::size_t calls = renderer->draw_calls();
     const std::size_t submitted = renderer->quads();
     const std::size_t runs = texture_runs(renderer->batch());
@@ -338,23 +342,37 @@ void nothing_cached() {
   engine::TextureCache::get().release_unused();
 }
 
+// The files of the images the last frame drew.
+std::vector<std::string> drawn_files() {
+  std::vector<std::string> files;
+  for (const engine::RecordingRenderer::Draw& d : renderer->draws()) {
+    const engine::RecordingRenderer::Image& i = renderer->image(d.image);
+    if (!i.label && std::find(files.begin(), files.end(), i.name) == files.end())
+      files.push_back(i.name);
+  }
+  return files;
+}
+
+// A case opened: its set-up and its first frame, which decodes what it draws. The slice of
+// every frame that decodes ahead is left out: it has a fixed length of its own.
 std::vector<Result> case_setup() {
   constexpr int kRounds = 2;
+  auto& cache = engine::TextureCache::get();
+  const double slice = cache.decode_budget();
+  cache.set_decode_budget(0);
   std::vector<double> cold(casebook::kCaseCount + 1, 1e30), warm = cold, decode = cold;
   for (int round = 0; round < kRounds; ++round) {
     for (int n = 1; n <= casebook::kCaseCount; ++n) {
       nothing_cached();
       auto start = Clock::now();
-      auto scene = casebook::case_scene(n);
+      enter(casebook::case_scene(n));
       const double c = since(start);
-      const std::vector<std::string> files = engine::TextureCache::get().files_in_use();
-      enter(std::move(scene));
+      const std::vector<std::string> files = drawn_files();
       enter(casebook::level_screen::scene());
       frames(2);
       start = Clock::now();
-      scene = casebook::case_scene(n);
+      enter(casebook::case_scene(n));
       const double w = since(start);
-      enter(std::move(scene));
       nothing_cached();
       const double d = serial_decode(files);
       const auto i = static_cast<std::size_t>(n);
@@ -363,6 +381,7 @@ std::vector<Result> case_setup() {
       decode[i] = std::min(decode[i], d);
     }
   }
+  cache.set_decode_budget(slice);
   double cold_sum = 0, warm_sum = 0, decode_sum = 0;
   for (int n = 1; n <= casebook::kCaseCount; ++n) {
     const auto i = static_cast<std::size_t>(n);
@@ -372,10 +391,11 @@ std::vector<Result> case_setup() {
   }
   const double r4 = cold_sum / decode_sum, r5 = warm_sum / cold_sum;
   const std::string cases = " over the " + std::to_string(casebook::kCaseCount) + " cases";
-  return {{"4. Case set-up cold vs serial decode of its images", fixed(r4, 2, "x"), "<= 1.1x",
+  return {{"4. Case opened cold vs serial decode of what it draws", fixed(r4, 2, "x"), "<= 1.1x",
            r4 <= 1.1,
-           fixed(cold_sum * 1e3, 0) + " ms against " + fixed(decode_sum * 1e3, 0) + " ms" + cases},
-          {"5. Case set-up warm (through case select) vs cold", fixed(r5 * 100, 1, "%"), "<= 5%",
+           fixed(cold_sum * 1e3, 0) + " ms against " + fixed(decode_sum * 1e3, 0) + " ms" + cases +
+               " (set-up and first frame)"},
+          {"5. Case opened warm (through case select) vs cold", fixed(r5 * 100, 1, "%"), "<= 5%",
            r5 <= 0.05,
            fixed(warm_sum * 1e3, 1) + " ms against " + fixed(cold_sum * 1e3, 0) + " ms" + cases}};
 }
@@ -494,20 +514,195 @@ Result sim_speed() {
               " game s, from " + fixed(rates.front(), 0) + " to " + fixed(rates.back(), 0)};
 }
 
+// ---- 8, 9 and 10. The tap that opens a case, overdraw and texture bytes per screen
+
+// A touch at a design point (y up), as a host delivers it in frame pixels.
+void tap(engine::Point p) {
+  const int id = 0;
+  const float x = p.x, y = kHeight - p.y;
+  casebook::touches_began(1, &id, &x, &y);
+  casebook::touches_ended(1, &id, &x, &y);
+}
+
+void wait(double seconds) {
+  frames(static_cast<int>(std::lround(seconds / kFrame)));
+}
+
+// The case select screen of a game just started, nothing cached.
+void fresh_case_select() {
+  nothing_cached();
+  enter(casebook::level_screen::scene());
+  frames(2);
+}
+
+// From the case's search phase: its five items found, then its evidence card tapped.
+void find_items_and_open_evidence(int n) {
+  const casebook::CaseContent& row = casebook::case_content(n);
+  wait(1);
+  for (const engine::Point& p : row.clue_points) {
+    tap(p);
+    wait(1.2);
+  }
+  tap(row.evidence_point);
+  wait(5);
+  tap(casebook::case_points::kCentre);
+  wait(2);
+}
+
+double median_of(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+Result case_tap() {
+  constexpr int kRuns = 7;
+  auto& cache = engine::TextureCache::get();
+  std::vector<double> deferred, all_first;
+  std::size_t first_decodes = 0, pictures = 0;
+  for (int run = 0; run < 2 * kRuns; ++run) {
+    const bool all = run % 2 == 1;
+    fresh_case_select();
+    const std::size_t decodes = cache.decode_count();
+    const auto start = Clock::now();
+    tap(casebook::case_points::kCentre);  // case 1's card
+    // For comparison, every picture of the scene decoded before its first frame.
+    if (all) cache.decode_ahead(1e9);
+    casebook::frame_with_delta(kFrame);
+    const double t = since(start);
+    if (all) {
+      all_first.push_back(t);
+    } else {
+      deferred.push_back(t);
+      first_decodes = cache.decode_count() - decodes;
+      pictures = cache.files_in_use().size();
+    }
+  }
+  const double d = median_of(deferred);
+  return {"8. Cold case tap to its first frame (ms)", fixed(d * 1e3, 1), "<= 30", d <= 0.030,
+          "median of " + std::to_string(kRuns) + " taps on case 1's card with nothing cached; " +
+              std::to_string(first_decodes) + " decodes by its first frame, of " +
+              std::to_string(pictures) + " pictures in use; with every one decoded first " +
+              fixed(median_of(all_first) * 1e3, 1) + " ms"};
+}
+
+// The screens whose overdraw and texture bytes are measured, reached in one play.
+struct Visit {
+  std::string name;
+  double overdraw = 0, overdraw_unhidden = 0;
+  std::size_t held = 0, drawn = 0;
+};
+
+// The frame area the last batch's quads cover (their boxes cut to the frame), over the
+// frame's area.
+double overdraw_of(const engine::QuadBatch& batch) {
+  double area = 0;
+  const auto& v = batch.vertices();
+  for (std::size_t i = 0; i + 3 < v.size(); i += 4) {
+    float x0 = v[i].x, x1 = v[i].x, y0 = v[i].y, y1 = v[i].y;
+    for (std::size_t j = i + 1; j < i + 4; ++j) {
+      x0 = std::min(x0, v[j].x);
+      x1 = std::max(x1, v[j].x);
+      y0 = std::min(y0, v[j].y);
+      y1 = std::max(y1, v[j].y);
+    }
+    const double w = std::min(x1, kWidth) - std::max(x0, 0.0f);
+    const double h = std::min(y1, kHeight) - std::max(y0, 0.0f);
+    if (w > 0 && h > 0) area += w * h;
+  }
+  return area / (kWidth * kHeight);
+}
+
+Visit visit(const std::string& name) {
+  Visit v{name};
+  engine::Scene& scene = *engine::Director::get().running_scene();
+  const engine::View& view = engine::Director::shared_view();
+  renderer->set_occlusion(false);
+  renderer->draw(scene, view);
+  v.overdraw_unhidden = overdraw_of(renderer->batch());
+  renderer->set_occlusion(true);
+  renderer->draw(scene, view);
+  v.overdraw = overdraw_of(renderer->batch());
+  v.held = renderer->bytes_held();
+  v.drawn = renderer->bytes_drawn();
+  return v;
+}
+
+std::vector<Visit> tour() {
+  std::vector<Visit> seen;
+  nothing_cached();
+  enter(casebook::HelloWorld::scene());
+  wait(2);
+  seen.push_back(visit("title"));
+  enter(casebook::level_screen::scene());
+  wait(2);
+  seen.push_back(visit("case select"));
+  enter(casebook::case_scene(1));
+  wait(2);
+  seen.push_back(visit("case 1 search"));
+  find_items_and_open_evidence(1);
+  seen.push_back(visit("case 1 suspects"));
+  enter(casebook::case_scene(15));
+  find_items_and_open_evidence(15);
+  seen.push_back(visit("case 15 jigsaw"));
+  // Every case entered and left, then case select again.
+  Visit peak{"peak in a case"};
+  for (int n = 1; n <= casebook::kCaseCount; ++n) {
+    enter(casebook::level_screen::scene());
+    wait(0.5);
+    enter(casebook::case_scene(n));
+    wait(2);
+    Visit v = visit("case " + std::to_string(n));
+    if (v.held > peak.held) peak = v;
+    find_items_and_open_evidence(n);
+    v = visit("case " + std::to_string(n) + " suspects");
+    if (v.held > peak.held) peak = v;
+  }
+  enter(casebook::level_screen::scene());
+  wait(2);
+  seen.push_back(visit("case select after 20 cases"));
+  peak.name = "peak in a case (" + peak.name + ")";
+  seen.push_back(peak);
+  return seen;
+}
+
+std::vector<Result> overdraw_and_bytes() {
+  const std::vector<Visit> seen = tour();
+  double worst_overdraw = 0, worst_bytes = 0;
+  std::string overdraw_detail, bytes_detail;
+  for (const Visit& v : seen) {
+    const double bytes = v.drawn ? static_cast<double>(v.held) / static_cast<double>(v.drawn) : 0;
+    if (v.name == "case 1 suspects" || v.name == "case 15 jigsaw")
+      worst_overdraw = std::max(worst_overdraw, v.overdraw);
+    worst_bytes = std::max(worst_bytes, bytes);
+    overdraw_detail += "\n      " + v.name + " " + fixed(v.overdraw, 2) + " (every quad drawn " +
+                       fixed(v.overdraw_unhidden, 2) + ")";
+    bytes_detail += "\n      " + v.name + " " + fixed(bytes, 1) + "x (" +
+                    fixed(static_cast<double>(v.held) / (1 << 20), 1) + " MiB held, " +
+                    fixed(static_cast<double>(v.drawn) / (1 << 20), 1) + " MiB drawn)";
+  }
+  return {{"9. Overdraw, suspect phase and jigsaw board (worst)", fixed(worst_overdraw, 2),
+           "<= 1.3", worst_overdraw <= 1.3,
+           "frame area the drawn quads' boxes cover, over the frame's:" + overdraw_detail},
+          {"10. Texture bytes held vs drawn (worst screen)", fixed(worst_bytes, 1, "x"), "<= 2x",
+           worst_bytes <= 2.0, "the renderer's images against the frame's:" + bytes_detail}};
+}
+
 }  // namespace
 
 // Usage: casebook-bench [N...] measures the ratios numbered N (all of them by default).
 int main(int argc, char** argv) {
-  std::vector<bool> wanted(8, argc <= 1);
+  constexpr int kRatios = 10;
+  std::vector<bool> wanted(kRatios + 1, argc <= 1);
   for (int i = 1; i < argc; ++i) {
     const int n = std::atoi(argv[i]);
-    if (n < 1 || n > 7) {
-      std::fprintf(stderr, "usage: casebook-bench [1..7 ...]\n");
+    if (n < 1 || n > kRatios) {
+      std::fprintf(stderr, "usage: casebook-bench [1..10 ...]\n");
       return 2;
     }
     wanted[static_cast<std::size_t>(n)] = true;
   }
   start_game();
+  engine::set_log_sink([](std::string_view) {});  // the touches' log lines
   std::vector<Result> results;
   if (wanted[1]) {
     std::fprintf(stderr, "measuring frame cost...\n");
@@ -528,6 +723,14 @@ int main(int argc, char** argv) {
   if (wanted[7]) {
     std::fprintf(stderr, "measuring sim speed...\n");
     results.push_back(sim_speed());
+  }
+  if (wanted[8]) {
+    std::fprintf(stderr, "measuring the cold case tap...\n");
+    results.push_back(case_tap());
+  }
+  if (wanted[9] || wanted[10]) {
+    std::fprintf(stderr, "measuring overdraw and texture bytes...\n");
+    for (Result& r : overdraw_and_bytes()) results.push_back(std::move(r));
   }
 
   std::printf("%-52s %10s %10s  %s\n", "Ratio", "Measured", "Goal", "Met");

@@ -1,5 +1,7 @@
 #include "engine/backends/null/recording_renderer.h"
 
+#include <algorithm>
+
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/view.h"
@@ -41,6 +43,30 @@ std::vector<std::string> RecordingRenderer::drawn_images() const {
   std::vector<std::string> names;
   for (const Draw& d : draws_) names.push_back(image(d.image).name);
   return names;
+}
+
+namespace {
+std::size_t bytes_of(const RecordingRenderer::Image& i) {
+  return static_cast<std::size_t>(i.width) * static_cast<std::size_t>(i.height) * 4;
+}
+}  // namespace
+
+std::size_t RecordingRenderer::bytes_held() const {
+  std::size_t bytes = 0;
+  for (const Image& i : images_.images)
+    if (!i.released) bytes += bytes_of(i);
+  return bytes;
+}
+
+std::size_t RecordingRenderer::bytes_drawn() const {
+  std::vector<unsigned> seen;
+  std::size_t bytes = 0;
+  for (const Draw& d : draws_) {
+    if (std::find(seen.begin(), seen.end(), d.image) != seen.end()) continue;
+    seen.push_back(d.image);
+    bytes += bytes_of(image(d.image));
+  }
+  return bytes;
 }
 
 }  // namespace engine

@@ -53,6 +53,9 @@ class RecordingRenderer final : public Renderer {
   std::uint64_t frames_drawn() const { return frames_drawn_; }
   void set_culling(bool on) { list_.set_culling(on); }
   void set_occlusion(bool on) { list_.set_occlusion(on); }
+  // Bytes (four a pixel) of the images it holds now, and of those the last frame drew.
+  std::size_t bytes_held() const;
+  std::size_t bytes_drawn() const;
 
  private:
   struct Images final : TextureTable {
