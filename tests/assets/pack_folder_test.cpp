@@ -1,11 +1,14 @@
 // The pack folder as generation leaves it: exactly this build's files, the font's notice among
-// them in the font's load group, and someone else's folder left alone.
+// them in the font's load group, every case's files where the page looks for them, and someone
+// else's folder left alone.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 
+#include "app/load_groups.h"
 #include "assets/generate.h"
 #include "assets/load_plan.h"
 #include "assets/manifest.h"
@@ -104,6 +107,20 @@ TEST(PackFolder, TheFontsNoticeTravelsWithTheFont) {
   }
   EXPECT_FALSE(font_group.empty());
   EXPECT_EQ(notice_group, font_group);
+}
+
+TEST(PackFolder, EveryFileACaseLoadsIsInItsOwnGroupOrOneHereBeforeItOpens) {
+  std::map<std::string, std::string> group;
+  for (const PlanLine& line : load_plan(testing::generated_pack())) group[line.file] = line.group;
+  // The page opens case n once the title's, case select's, the shared and case n's are in.
+  for (int n = 1; n <= kCaseCount; ++n)
+    for (const std::string& file : case_files(n)) {
+      ASSERT_TRUE(group.contains(file)) << file;
+      const std::string& g = group[file];
+      EXPECT_TRUE(g == load_groups::kTitle || g == load_groups::kSelect ||
+                  g == load_groups::kCases || g == load_groups::of_case(n))
+          << "case " << n << " loads " << file << " of " << g;
+    }
 }
 
 TEST(PackFolder, ACopyrightFileWithoutTheFontsStanzaIsAnError) {
