@@ -15,14 +15,22 @@
 
 namespace casebook::assets {
 
-// A decoy thing of a room and its box in design space (origin bottom left).
+// A decoy thing of a room, its box in design space (origin bottom left), and how it lies
+// there: turned, tinted toward the room behind it, partly under a piece of the room, as the
+// targets are.
 struct Decoy {
   std::string emoji;
   engine::Rect box;
+  float angle = 0;  // degrees
+  float tint = 0;   // 0..1
+  bool covered = false;
 };
 
 // The decoys strewn over case `number`'s room: none of the case's five things, each box
-// clear of every item and of the others. The same on every call.
+// clear of every item and of the others, in sizes from a third of the items' side to more
+// than the side. Where they lie does not depend on what the case's things are, so one
+// thing's art changes at most its look-alike and the decoy of the same thing. The same on
+// every call.
 std::vector<Decoy> room_decoys(int number);
 
 // How one of a room's five targets is hidden (k 0..3: the objects, 4: the evidence): its

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -708,13 +709,9 @@ std::vector<Decoy> room_decoys(int number) {
   for (engine::Point p : {c.evidence_point, c.badge_point}) {
     taken.push_back({{p.x - keep, p.y - keep}, {2 * keep, 2 * keep}});
   }
-  std::set<std::string> own{art.evidence.emoji};
-  for (const Thing& o : art.objects) own.insert(o.emoji);
-  Rng rng(c.bg + " decoys");
   const int items = int(taken.size());
-  std::vector<Decoy> decoys;
-  std::set<std::string> used;
-  auto place = [&](const std::string& emoji, float x, float y, float s) {
+  // A box, if it is inside the room above the bar and clear of the items and other boxes.
+  auto fits = [&](float x, float y, float s) {
     if (x < 6 || x > kW - 6 - s || y < kBarTop || y > kH - 6 - s) return false;
     const engine::Rect box{{x, y}, {s, s}};
     const engine::Rect spaced{{x - 4, y - 4}, {s + 8, s + 8}};
@@ -722,32 +719,82 @@ std::vector<Decoy> room_decoys(int number) {
       if ((k < items ? box : spaced).intersects(taken[k])) return false;
     }
     taken.push_back(box);
-    decoys.push_back({emoji, box});
-    used.insert(emoji);
     return true;
   };
-  // A look-alike near each target that has one.
+  // How each decoy lies, from its own numbers: turned and tinted over the targets' range,
+  // one in five partly covered.
+  auto lay = [&](Rng& rng, const engine::Rect& box) {
+    Decoy d{"", box};
+    d.angle = (rng.range(0, 1) ? 1.0f : -1.0f) * rng.uniform(2, 30);
+    d.tint = rng.uniform(0.0f, 0.45f);
+    d.covered = rng.range(0, 4) == 0;
+    return d;
+  };
+  // Its size: two in three large, then a few middling and the rest small, placed in that
+  // order so that the small ones fill what the large leave.
+  auto size = [&](Rng& rng, int k) {
+    const float share = k < kDecoys * 2 / 3   ? rng.uniform(0.9f, 1.12f)
+                        : k < kDecoys * 7 / 9 ? rng.uniform(0.6f, 0.78f)
+                                              : rng.uniform(0.26f, 0.5f);
+    return std::clamp(std::floor(side * share), 16.0f, 76.0f);
+  };
+
+  // A place near each target for its look-alike, whatever the target is.
+  std::array<std::optional<Decoy>, 5> near;
   for (int k = 0; k < 5; ++k) {
-    const char* like = look_alike(target_emoji(number, k));
-    if (!like || own.count(like) || used.count(like)) continue;
+    Rng rng(c.bg + " look-alike " + std::to_string(k));
     const engine::Point at = target_point(number, k);
     for (int attempt = 0; attempt < 300; ++attempt) {
       const float s = std::clamp(std::floor(side * rng.uniform(0.8f, 1.1f)), 30.0f, 76.0f);
       const float a = rng.uniform(0, 6.2832f), d = rng.uniform(side + s / 2, 170);
-      if (place(like, at.x + d * std::cos(a) - s / 2, at.y + d * std::sin(a) - s / 2, s)) break;
+      const float x = at.x + d * std::cos(a) - s / 2, y = at.y + d * std::sin(a) - s / 2;
+      if (fits(x, y, s)) {
+        near[std::size_t(k)] = lay(rng, {{x, y}, {s, s}});
+        break;
+      }
     }
   }
-  std::vector<const Thing*> things;
-  for (const Thing& t : decoy_pool()) {
-    if (!own.count(t.emoji) && !used.count(t.emoji)) things.push_back(&t);
+  // The other places, and the things that lie there: the pool in an order of its own, each
+  // of the case's things in it replaced by one from beyond the places' count.
+  Rng rng(c.bg + " decoys");
+  std::vector<Decoy> places;
+  for (int k = 0; k < kDecoys; ++k) {
+    for (int attempt = 0; attempt < 150; ++attempt) {
+      const float s = size(rng, k);
+      const float x = rng.uniform(6, kW - 6 - s), y = rng.uniform(kBarTop, kH - 6 - s);
+      if (fits(x, y, s)) {
+        places.push_back(lay(rng, {{x, y}, {s, s}}));
+        break;
+      }
+    }
   }
-  for (std::size_t i = things.size(); i > 1; --i) std::swap(things[i - 1], things[rng.next() % i]);
-  std::size_t next = 0;
-  for (int attempt = 0; attempt < 4000 && int(decoys.size()) < kDecoys && next < things.size();
-       ++attempt) {
-    const float s = std::clamp(std::floor(side * rng.uniform(0.8f, 1.1f)), 30.0f, 76.0f);
-    if (place(things[next]->emoji, rng.uniform(6, kW - 6 - s), rng.uniform(kBarTop, kH - 6 - s), s))
-      ++next;
+  std::set<std::string> own{art.evidence.emoji};
+  for (const Thing& o : art.objects) own.insert(o.emoji);
+  std::set<std::string> used;
+  std::vector<Decoy> decoys;
+  for (int k = 0; k < 5; ++k) {
+    const char* like = look_alike(target_emoji(number, k));
+    if (!near[std::size_t(k)] || !like || own.count(like) || used.count(like)) continue;
+    near[std::size_t(k)]->emoji = like;
+    decoys.push_back(*near[std::size_t(k)]);
+    used.insert(like);
+  }
+  std::vector<const Thing*> pool;
+  for (const Thing& t : decoy_pool()) pool.push_back(&t);
+  Rng order("decoy order " + std::to_string(number));
+  for (std::size_t i = pool.size(); i > 1; --i) std::swap(pool[i - 1], pool[order.next() % i]);
+  std::size_t spare = places.size();
+  auto free = [&](const Thing* t) { return !own.count(t->emoji) && !used.count(t->emoji); };
+  for (std::size_t i = 0; i < places.size() && i < pool.size(); ++i) {
+    const Thing* t = pool[i];
+    if (!free(t)) {
+      while (spare < pool.size() && !free(pool[spare])) ++spare;
+      if (spare >= pool.size()) continue;
+      t = pool[spare++];
+    }
+    places[i].emoji = t->emoji;
+    used.insert(t->emoji);
+    decoys.push_back(places[i]);
   }
   return decoys;
 }
@@ -759,6 +806,41 @@ void draw_thing(Image& img, EmojiPainter& emoji, const std::string& what, float 
 }
 
 namespace {
+
+// A decoy as the room shows it, inside its box: its thing turned and tinted toward the room
+// behind it, resting at the foot of the box on its shadow, and over some a stack of books or
+// a box hiding the lower part.
+void draw_decoy(Image& img, const Image& base, EmojiPainter& emoji, const Decoy& d) {
+  const int s = int(d.box.size.width);
+  const int x0 = int(d.box.origin.x), y0 = kH - int(d.box.max_y());
+  Image thing;
+  for (float size = s * 0.86f; size >= 8; size *= 0.92f) {
+    thing = rotated(emoji.fitted(d.emoji, int(size)), d.angle);
+    if (thing.width <= s && thing.height <= s - 2) break;
+  }
+  thing = tinted(thing, mean_colour(base, x0, y0, x0 + s, y0 + s), d.tint);
+  Image layer(s, s);
+  const int tx = (s - thing.width) / 2, ty = std::max(0, s - 2 - thing.height);
+  soft_spot(layer, s / 2.0f, ty + thing.height - 2.0f, thing.width * 0.42f, 3.5f,
+            Colour{0, 0, 0, 90});
+  draw_image(layer, thing, tx, ty);
+  if (d.covered) {
+    int t[4] = {s, s, 0, 0};  // the thing's opaque box in the layer
+    for (int y = 0; y < thing.height; ++y) {
+      for (int x = 0; x < thing.width; ++x) {
+        if (!ink(thing, x, y)) continue;
+        t[0] = std::min(t[0], x + tx), t[1] = std::min(t[1], y + ty);
+        t[2] = std::max(t[2], x + tx + 1), t[3] = std::max(t[3], y + ty + 1);
+      }
+    }
+    if (t[2] > t[0]) {
+      Rng rng(d.emoji + " cover");
+      const int kind = y0 + s < kFloorTop ? 0 : rng.range(0, 1);
+      draw_image(layer, cover_layer(kind, s, t, t[3] - (t[3] - t[1]) * 2 / 5, rng), 0, 0);
+    }
+  }
+  draw_image(img, layer, x0, y0);
+}
 
 // Case `number`'s room style. Cases that share a kind of room get their own wall colours, and
 // every second one sees the room from the other side.
@@ -828,9 +910,7 @@ Image room_picture(int number, Painters& painters, bool with_decoys) {
       const int x0 = int(d.box.origin.x), x1 = int(d.box.max_x());
       const int bottom = kH - int(d.box.origin.y);
       if (bottom < kFloorTop - 6) plank(img, x0 - 4, x1 + 4, bottom);
-      const float cx = d.box.origin.x + d.box.size.width / 2;
-      const float cy = kH - (d.box.origin.y + d.box.size.height / 2);
-      draw_thing(img, painters.emoji, d.emoji, cx, cy, int(d.box.size.width));
+      draw_decoy(img, room_base(number), painters.emoji, d);
     }
   }
   return img;

@@ -140,6 +140,47 @@ TEST_F(Hidden, EachRoomHidesTwoSmallTwoCoveredAndThreeNearALookAlike) {
   }
 }
 
+// Neither size nor turn, tint or cover marks a target: the decoys come in the targets' spread.
+TEST_F(Hidden, DecoysComeInTheSpreadOfSizesTurnsTintsAndCoversOfTheTargets) {
+  for (int n = 1; n <= kCaseCount; ++n) {
+    const std::vector<Decoy> decoys = room_decoys(n);
+    std::vector<int> decoy_sides, target_sides, all;
+    for (const Decoy& d : decoys) {
+      decoy_sides.push_back(
+          ink_side(painters.emoji.fitted(d.emoji, int(d.box.size.width * 0.86f))));
+    }
+    float turn = 0, tint = 0;
+    int covered = 0;
+    for (int k = 0; k < 5; ++k) {
+      target_sides.push_back(ink_side(target(n, k, painters).thing));
+      const Hiding h = hiding(n, k);
+      turn = std::max(turn, std::fabs(h.angle));
+      tint = std::max(tint, h.tint);
+      covered += h.covered;
+    }
+    all = decoy_sides;
+    all.insert(all.end(), target_sides.begin(), target_sides.end());
+    std::sort(all.begin(), all.end());
+    const double small = 0.6 * all[all.size() / 2];
+    auto count_small = [&](const std::vector<int>& v) {
+      return std::count_if(v.begin(), v.end(), [&](int x) { return x <= small; });
+    };
+    EXPECT_GE(count_small(decoy_sides), count_small(target_sides))
+        << "case " << n << ": room median " << all[all.size() / 2];
+    EXPECT_LE(*std::min_element(decoy_sides.begin(), decoy_sides.end()),
+              *std::min_element(target_sides.begin(), target_sides.end()))
+        << "case " << n << ": the smallest thing is a target";
+    // As many decoys as targets turned as far, tinted as much and partly covered.
+    auto decoys_with = [&](auto has) { return std::count_if(decoys.begin(), decoys.end(), has); };
+    EXPECT_GE(decoys_with([&](const Decoy& d) { return std::fabs(d.angle) >= 0.5f * turn; }), 5)
+        << "case " << n;
+    EXPECT_GE(decoys_with([&](const Decoy& d) { return d.tint >= 0.5f * tint; }), 5)
+        << "case " << n;
+    EXPECT_GE(decoys_with([](const Decoy& d) { return d.covered; }), std::max(covered, 2))
+        << "case " << n;
+  }
+}
+
 // The files as the game shows them: the room's file and each item's file agree wherever a
 // piece of the room covers the item, though both are held in fewer colours than drawn.
 TEST_F(Hidden, TheRoomFileAndItsItemFilesShowTheSameCover) {
