@@ -4,7 +4,9 @@
 // GET and HEAD only. A file with a precompressed sibling (NAME.br, NAME.gz) is sent that way
 // to a client whose Accept-Encoding takes it, never to one that does not. Files are streamed.
 // Names with a content hash (casebook.0123abcd.wasm) are kept for a year; the rest are
-// revalidated every time by their ETag.
+// revalidated every time by their ETag. A connection gets one answer at a time, its pipelined
+// requests waiting in a short queue; idle, slow and unread connections are closed, and the
+// number of connections is capped.
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -24,20 +26,46 @@ const types = {
 // Build files carry eight or more hex digits of their content's hash before the extension.
 const hashed = /\.[0-9a-f]{8,}\.[a-z]+$/;
 
-// The encodings a request's Accept-Encoding takes, by name (q=0 refuses one).
-export function acceptedEncodings(header) {
-  const taken = new Set();
-  let star = false;
-  for (const part of String(header || '').split(',')) {
-    const [token, ...params] = part.trim().toLowerCase().split(';');
+// The weight, 0 to 1, a request's Accept-Encoding gives each coding: explicit entries by
+// name, `*` for every coding not named, and identity, when neither names it, acceptable below
+// every named coding. An entry with a malformed weight is ignored.
+export function encodingWeights(header) {
+  const named = new Map();
+  let star = null;
+  for (const part of String(header ?? '').split(',')) {
+    const [token, ...params] = part.trim().toLowerCase().split(';').map((x) => x.trim());
     if (!token) continue;
-    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
-    if (q && !(Number(q.slice(2)) > 0)) continue;
-    if (token === '*') star = true;
-    else taken.add(token);
+    let q = 1;
+    const weight = params.find((p) => /^q\s*=/.test(p));
+    if (weight !== undefined) {
+      const value = weight.replace(/^q\s*=\s*/, '');
+      if (!/^(0(\.\d{0,3})?|1(\.0{0,3})?)$/.test(value)) continue;
+      q = Number(value);
+    }
+    const name = token === 'x-gzip' ? 'gzip' : token;
+    if (name === '*') star = star === null ? q : Math.max(star, q);
+    else named.set(name, named.has(name) ? Math.max(named.get(name), q) : q);
   }
-  if (star) for (const e of ['br', 'gzip']) taken.add(e);
-  return taken;
+  return (coding) => {
+    if (named.has(coding)) return named.get(coding);
+    if (star !== null) return star;
+    return coding === 'identity' ? 1e-9 : 0;
+  };
+}
+
+// The encodings, of `available` (name: size, identity among them), a request's
+// Accept-Encoding takes; the one to send: the highest weight, then the smallest; null when
+// none is acceptable. No header at all takes only identity: a compressed body goes only to a
+// client that asked for it.
+export function chooseEncoding(header, available) {
+  const weight = header === undefined ? (c) => (c === 'identity' ? 1 : 0) : encodingWeights(header);
+  let best = null;
+  for (const [coding, size] of Object.entries(available)) {
+    const q = weight(coding);
+    if (!(q > 0)) continue;
+    if (!best || q > best.q || (q === best.q && size < best.size)) best = {coding, q, size};
+  }
+  return best ? best.coding : null;
 }
 
 // The regular file at `file`, or null.
@@ -76,7 +104,8 @@ function pageFileName(url) {
   return {name};
 }
 
-async function handle(root, req, res) {
+// Answers `req`; the file stream it opens is handed to `track`.
+async function handle(root, req, res, track) {
   if (req.method !== 'GET' && req.method !== 'HEAD') {
     answer(res, 405, {Allow: 'GET, HEAD'});
     return;
@@ -92,14 +121,19 @@ async function handle(root, req, res) {
     answer(res, 404);
     return;
   }
-  // The smallest precompressed form the client takes.
-  const accepted = acceptedEncodings(req.headers['accept-encoding']);
-  let send = {file, stat, encoding: null};
+  // The form the client takes best (the smallest among equals).
+  const forms = {identity: {file, stat}};
   for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
-    if (!accepted.has(encoding)) continue;
     const s = await regularFile(file + suffix);
-    if (s && s.size < send.stat.size) send = {file: file + suffix, stat: s, encoding};
+    if (s) forms[encoding] = {file: file + suffix, stat: s};
   }
+  const sizes = Object.fromEntries(Object.entries(forms).map(([e, f]) => [e, f.stat.size]));
+  const chosen = chooseEncoding(req.headers['accept-encoding'], sizes);
+  if (!chosen) {
+    answer(res, 406, {Vary: 'Accept-Encoding'});
+    return;
+  }
+  const send = {...forms[chosen], encoding: chosen === 'identity' ? null : chosen};
   const etag = etagOf(send.stat, send.encoding);
   const headers = {
     'Content-Type': types[path.extname(name)],
@@ -122,6 +156,7 @@ async function handle(root, req, res) {
     return;
   }
   const stream = fs.createReadStream(send.file);
+  track(stream);
   stream.once('open', () => {
     res.writeHead(200, headers);
     pipeline(stream, res, () => {});  // a client gone mid-file only ends the stream
@@ -132,17 +167,121 @@ async function handle(root, req, res) {
   });
 }
 
-// Starts serving `root`; resolves to the server once it listens.
-export function serve(root, port = 0) {
-  const server = http.createServer((req, res) => {
-    handle(root, req, res).catch(() => {
+// What the server holds for its clients.
+const defaults = {
+  maxConnections: 1000,  // beyond it the oldest idle connection is dropped, or the new one refused
+  maxQueued: 16,  // pipelined requests waiting behind the one answered; more are refused
+  idleMs: 15000,  // a connection that neither sends nor takes a byte for this long is closed
+  keepAliveMs: 5000,  // between requests
+  headersMs: 10000,  // a request's headers must be in within this
+};
+
+// The refusal of a connection over the cap.
+const busyReply = 'HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nRetry-After: 1\r\nConnection: close\r\n\r\n';
+
+// Starts serving `root`; resolves to the server once it listens. `options` overrides the
+// limits above. Each connection's requests are answered one at a time, in order; a file is
+// opened only when its answer starts, and closed when it ends or the connection closes.
+export function serve(root, port = 0, options = {}) {
+  const limits = {...defaults, ...options};
+  const server = http.createServer({connectionsCheckingInterval: Math.min(1000, limits.headersMs / 4)});
+  server.timeout = limits.idleMs;
+  server.keepAliveTimeout = limits.keepAliveMs;
+  server.headersTimeout = limits.headersMs;
+  server.requestTimeout = limits.headersMs * 2;
+  const connections = new Map();  // socket: its state, oldest first
+
+  server.on('connection', (socket) => {
+    if (connections.size >= limits.maxConnections) {
+      let idle = null;
+      for (const [s, c] of connections) {
+        if (!c.current && c.queue.length === 0) {
+          idle = s;
+          break;
+        }
+      }
+      if (!idle) {
+        socket.end(busyReply);
+        socket.setTimeout(1000, () => socket.destroy());
+        return;
+      }
+      connections.delete(idle);
+      idle.destroy();
+    }
+    const state = {socket, queue: [], current: null, stream: null, refusing: false, ignored: 0, waiting: null};
+    connections.set(socket, state);
+    awaitRequest(state);
+    socket.once('close', () => {
+      connections.delete(socket);
+      clearTimeout(state.waiting);
+      state.queue.length = 0;
+      state.refusing = true;
+      if (state.stream) state.stream.destroy();
+    });
+  });
+
+  // An idle connection's next request must be in within the headers' time.
+  const awaitRequest = (state) => {
+    clearTimeout(state.waiting);
+    state.waiting = setTimeout(() => {
+      if (state.current || state.socket.destroyed) return;
+      state.refusing = true;
+      state.socket.end('HTTP/1.1 408 Request Timeout\r\nContent-Length: 0\r\nConnection: close\r\n\r\n');
+      state.socket.setTimeout(1000, () => state.socket.destroy());
+    }, limits.headersMs);
+  };
+
+  // Answers the connection's next request, once the one before it is done.
+  const next = (state) => {
+    const item = state.queue.shift();
+    state.current = item || null;
+    state.stream = null;
+    if (!item) {
+      if (!state.refusing) awaitRequest(state);
+      return;
+    }
+    const {req, res} = item;
+    let done = false;
+    const finished = () => {
+      if (done) return;
+      done = true;
+      if (state.stream) state.stream.destroy();
+      next(state);
+    };
+    res.once('finish', finished);
+    res.once('close', finished);
+    if (item.refuse) {
+      answer(res, 503, {'Retry-After': '1', Connection: 'close'});
+      return;
+    }
+    handle(root, req, res, (stream) => (state.stream = stream)).catch(() => {
       if (!res.headersSent) answer(res, 500);
       else res.destroy();
     });
+  };
+
+  server.on('request', (req, res) => {
+    const state = connections.get(req.socket);
+    if (!state || state.refusing) {
+      // Refused or closing: nothing more is answered on it, and a client that keeps sending
+      // after its refusal is cut off.
+      if (state && ++state.ignored > limits.maxQueued * 64) req.socket.destroy();
+      return;
+    }
+    if (state.queue.length >= limits.maxQueued) {
+      // The queue is full: this one is refused in its turn, and nothing more is read.
+      state.refusing = true;
+      req.socket.pause();
+    }
+    clearTimeout(state.waiting);
+    state.queue.push({req, res, refuse: state.refusing});
+    if (!state.current) next(state);
   });
-  // A request node cannot even parse gets a 400, not a dropped connection.
+
+  // A request node cannot even parse gets a 400 (one too slow a 408), not a dropped connection.
   server.on('clientError', (error, socket) => {
-    if (socket.writable && !socket.writableEnded) socket.end('HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n');
+    const status = error.code === 'ERR_HTTP_REQUEST_TIMEOUT' ? '408 Request Timeout' : '400 Bad Request';
+    if (socket.writable && !socket.writableEnded) socket.end(`HTTP/1.1 ${status}\r\nContent-Length: 0\r\nConnection: close\r\n\r\n`);
     else socket.destroy();
   });
   return new Promise((resolve, reject) => {

@@ -1,7 +1,8 @@
 // The page's server against careless and hostile clients: paths with a NUL byte, bad escapes
 // and names outside the page, methods other than GET and HEAD, encodings asked for and not,
 // revalidation, then 200 concurrent downloads of the largest file while the server's peak
-// memory is read. The server runs as its own process; after each group the page must still
+// memory is read, pipelined requests read and never read, and, on a server with small limits,
+// idle, slow and unread connections and more connections than it holds. The server runs as its own process; after each group the page must still
 // load in headless Chromium.
 //
 //   node server_test.mjs PAGE_DIR
@@ -10,6 +11,7 @@ import {spawn} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
+import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import zlib from 'node:zlib';
@@ -174,19 +176,38 @@ await check('a compressed body only to a client that asked for it, with the righ
     // What each request accepts, best first: the server sends the first form the file has.
     const forms = {br: fs.existsSync(path.join(pageDir, f.name + '.br')),
       gzip: fs.existsSync(path.join(pageDir, f.name + '.gz'))};
+    // The third column: whether the plain body is acceptable when no listed form is there.
     const asked = [
-      [undefined, []],
-      ['identity', []],
-      ['gzip;q=0, br;q=0', []],
-      ['gzip', ['gzip']],
-      ['br', ['br']],
-      ['gzip, deflate, br', ['br', 'gzip']],
-      ['br;q=0, gzip', ['gzip']],
+      [undefined, [], true],
+      ['', [], true],
+      ['identity', [], true],
+      ['gzip;q=0, br;q=0', [], true],
+      ['gzip', ['gzip'], true],
+      ['GZip', ['gzip'], true],
+      ['x-gzip', ['gzip'], true],
+      ['br', ['br'], true],
+      ['gzip, deflate, br', ['br', 'gzip'], true],
+      ['br;q=0, gzip', ['gzip'], true],
+      ['br;q=0, *', ['gzip'], true],
+      ['br;q=0.000, *;q=0.5', ['gzip'], true],
+      ['*', ['br', 'gzip'], true],
+      ['*;q=0', [], false],
+      ['*;q=0, identity', [], true],
+      ['identity;q=0', [], false],
+      ['identity;q=0, gzip', ['gzip'], false],
+      ['gzip, br;q=0.5', ['gzip', 'br'], true],
+      ['br;q=0.1, gzip;q=0.2, identity;q=0.3', [], true],
+      ['gzip ; q=0.9 , br ; q = 0.8', ['gzip', 'br'], true],
+      ['br;q=1.5, br;q=x, gzip;q=-1', [], true],
     ];
-    for (const [accept, accepted] of asked) {
+    for (const [accept, accepted, plain] of asked) {
       const want = accepted.find((e) => forms[e]) || null;
       const r = await request(`/${f.name}`, {headers: accept === undefined ? {} : {'Accept-Encoding': accept}});
       const label = `${f.name} with Accept-Encoding ${accept}`;
+      if (!want && !plain) {
+        assert.equal(r.status, 406, `${label}: nothing it takes`);
+        continue;
+      }
       assert.equal(r.status, 200, label);
       assert.match(r.headers['content-type'], type, label);
       assert.equal(Number(r.headers['content-length']), r.body.length, label);
@@ -234,6 +255,170 @@ await check(`${concurrent} concurrent downloads of the largest file keep the ser
               `${before.now.toFixed(0)} MB before, peak ${after.peak.toFixed(0)} MB (bound ${peakBoundMB} MB)`);
   assert.ok(after.peak < peakBoundMB, `peak ${after.peak.toFixed(0)} MB`);
   await pageLoads('the concurrent downloads');
+});
+
+// The server's open descriptors.
+const descriptors = (pid = child.pid) => fs.readdirSync(`/proc/${pid}/fd`).length;
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Pipelined requests on one connection: the answers as they arrive, each {status, headers,
+// body}, until the server closes it or `ms` pass.
+function pipelined(requests, {toPort = port, ms = 10000} = {}) {
+  return new Promise((resolve, reject) => {
+    const socket = net.connect(toPort, '127.0.0.1', () => socket.write(requests.join('')));
+    let bytes = Buffer.alloc(0);
+    socket.setTimeout(ms, () => socket.destroy());
+    socket.on('data', (d) => (bytes = Buffer.concat([bytes, d])));
+    socket.on('error', reject);
+    socket.on('close', () => {
+      const answers = [];
+      while (bytes.length) {
+        const end = bytes.indexOf('\r\n\r\n');
+        if (end < 0) break;
+        const [statusLine, ...lines] = bytes.subarray(0, end).toString('latin1').split('\r\n');
+        const headers = Object.fromEntries(lines.map((l) => [l.slice(0, l.indexOf(':')).toLowerCase(), l.slice(l.indexOf(':') + 1).trim()]));
+        const length = Number(headers['content-length'] || 0);
+        answers.push({status: Number(statusLine.split(' ')[1]), headers, body: bytes.subarray(end + 4, end + 4 + length)});
+        bytes = bytes.subarray(end + 4 + length);
+      }
+      resolve(answers);
+    });
+  });
+}
+const get = (name, more = '') => `GET /${name} HTTP/1.1\r\nHost: 127.0.0.1\r\n${more}\r\n`;
+
+await check('pipelined requests are answered one at a time, in order, and a long queue is refused', async () => {
+  const names = pageFiles.slice(-3).map((f) => f.name);
+  const answers = await pipelined([...names.map((n) => get(n)), get('casebook.html', 'Connection: close\r\n')]);
+  assert.deepEqual(answers.map((a) => a.status), [...names.map(() => 200), 200]);
+  names.forEach((n, i) => assert.ok(answers[i].body.equals(fs.readFileSync(path.join(pageDir, n))), `${n} answered in its place`));
+
+  // Many more than the queue holds: the first ones answered, then one 503 that closes.
+  const many = await pipelined(Array.from({length: 200}, () => get(pageFiles[0].name)));
+  const refused = many.findIndex((a) => a.status !== 200);
+  assert.ok(refused >= 2 && refused < 100, `answered ${refused} of 200 before refusing`);
+  assert.equal(many.length, refused + 1, 'nothing after the refusal');
+  assert.equal(many[refused].status, 503);
+  assert.equal(many[refused].headers.connection, 'close');
+});
+
+await check('a connection that pipelines thousands of requests and never reads holds a descriptor or two', async () => {
+  const before = descriptors();
+  const base = memory().now;
+  const sockets = await Promise.all([0, 1, 2].map(() => new Promise((resolve) => {
+    const s = net.connect(port, '127.0.0.1', () => {
+      s.pause();
+      s.write(Array.from({length: 3000}, () => get(largest.name)).join(''), () => resolve(s));
+    });
+    s.on('error', () => resolve(s));
+  })));
+  await sleep(1000);
+  const held = descriptors();
+  const resident = memory().now;
+  for (const s of sockets) s.destroy();
+  await sleep(500);
+  const after = descriptors();
+  assert.ok(held <= before + 3 * 2, `${held} descriptors held (${before} before)`);
+  assert.ok(resident - base < 60, `resident ${base.toFixed(0)} MB before, ${resident.toFixed(0)} MB held`);
+  assert.equal(after, before, 'descriptors once the connections closed');
+  await pageLoads('the unread pipelines');
+});
+
+// A server with small limits, over a folder holding the page and a large sparse file.
+const limited = {idleMs: 600, keepAliveMs: 300, headersMs: 1000, maxConnections: 6, maxQueued: 2};
+await check(`idle, slow and unread connections are closed; past ${limited.maxConnections} the oldest idle one goes, or the new one is refused`, async () => {
+  const dir = fs.mkdtempSync(path.join(fs.realpathSync(os.tmpdir()), 'casebook-serve-'));
+  fs.copyFileSync(path.join(pageDir, 'casebook.html'), path.join(dir, 'casebook.html'));
+  const big = 'casebook-big.0123456789ab.data';
+  fs.truncateSync((fs.closeSync(fs.openSync(path.join(dir, big), 'w')), path.join(dir, big)), 256 << 20);
+  const server = spawn(process.execPath, ['--input-type=module', '-e',
+    `import {serve} from ${JSON.stringify(servePath)};
+     const s = await serve(${JSON.stringify(dir)}, 0, ${JSON.stringify(limited)});
+     console.log('listening ' + s.address().port);`], {stdio: ['ignore', 'pipe', 'inherit']});
+  try {
+    const limitedPort = await new Promise((resolve, reject) => {
+      server.stdout.on('data', (d) => /listening (\d+)/.test(d) && resolve(Number(/listening (\d+)/.exec(d)[1])));
+      server.once('exit', (code) => reject(new Error(`the limited server exited (${code})`)));
+    });
+    const rest = descriptors(server.pid);
+    // How long until the server closes a connection that does `what` once connected, and the
+    // bytes it got.
+    const closedAfter = (what) => new Promise((resolve) => {
+      const start = Date.now();
+      let bytes = 0;
+      const s = net.connect(limitedPort, '127.0.0.1', () => what(s));
+      s.on('data', (d) => (bytes += d.length));
+      s.on('error', () => {});
+      s.on('close', () => resolve({ms: Date.now() - start, bytes}));
+      setTimeout(() => s.destroy(), 8000);
+    });
+    const connections = [
+      ['sends nothing', () => {}],
+      ['sends half a request', (s) => s.write('GET /casebook.html HTTP/1.1\r\nHost: x\r\n')],
+      ['trickles its headers', (s) => {
+        s.write('GET /casebook.html HTTP/1.1\r\n');
+        const t = setInterval(() => (s.destroyed ? clearInterval(t) : s.write('X-Slow: 1\r\n')), 200);
+      }],
+      ['stops reading its answer', (s) => {
+        // A paused socket sees no close: it reads again once the server should have closed it.
+        s.pause();
+        s.write(get(big));
+        setTimeout(() => s.resume(), 2500);
+      }],
+      ['keeps its connection after an answer', (s) => s.write(get('casebook.html'))],
+    ];
+    for (const [label, what] of connections) {
+      const {ms, bytes} = await closedAfter(what);
+      assert.ok(ms < 4000 && bytes < 256 << 20, `a connection that ${label} was open ${ms} ms and got ${bytes} bytes`);
+    }
+
+    // Idle connections up to the cap: a new one still gets its answer, the oldest idle one
+    // making room.
+    const open = (s) => new Promise((resolve) => s.once('connect', () => resolve(s)));
+    const idle = [];
+    for (let i = 0; i < limited.maxConnections; ++i) {
+      const s = net.connect(limitedPort, '127.0.0.1');
+      s.on('error', () => {});
+      idle.push(await open(s));
+    }
+    const oldestClosed = new Promise((resolve) => idle[0].once('close', resolve));
+    const served = await pipelined([get('casebook.html', 'Connection: close\r\n')], {toPort: limitedPort});
+    assert.deepEqual(served.map((a) => a.status), [200], 'served past the cap of idle connections');
+    await oldestClosed;
+    for (const s of idle) s.destroy();
+    await sleep(200);
+
+    // Busy connections up to the cap: a new one gets a clear refusal, then, once the unread
+    // ones are closed, its answer.
+    const busy = [];
+    for (let i = 0; i < limited.maxConnections; ++i) {
+      const s = net.connect(limitedPort, '127.0.0.1');
+      s.on('error', () => {});
+      await open(s);
+      s.pause();
+      s.write(get(big));
+      busy.push(s);
+    }
+    await sleep(100);
+    const refusal = await new Promise((resolve) => {
+      const s = net.connect(limitedPort, '127.0.0.1', () => s.write(get('casebook.html')));
+      let text = '';
+      s.on('data', (d) => (text += d));
+      s.on('error', () => {});
+      s.on('close', () => resolve(text));
+    });
+    assert.match(refusal, /^HTTP\/1\.1 503 Service Unavailable\r\n/, 'refused past the cap of busy connections');
+    assert.match(refusal, /\r\nRetry-After: \d+\r\n/);
+    // The server closes them (their clients, paused, still hold them), then serves again.
+    for (let t = 0; t < 40 && descriptors(server.pid) > rest; ++t) await sleep(100);
+    assert.equal(descriptors(server.pid), rest, 'descriptors once the unread connections are closed');
+    const later = await pipelined([get('casebook.html', 'Connection: close\r\n')], {toPort: limitedPort});
+    assert.deepEqual(later.map((a) => a.status), [200], 'served once the unread connections are closed');
+    for (const s of busy) s.destroy();
+  } finally {
+    server.kill();
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
 });
 
 await browser.close();
