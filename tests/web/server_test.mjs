@@ -2,8 +2,8 @@
 // and names outside the page, methods other than GET and HEAD, encodings asked for and not,
 // revalidation, then 200 concurrent downloads of the largest file while the server's peak
 // memory is read, pipelined requests read and never read, and, on a server with small limits,
-// idle, slow and unread connections and more connections than it holds. The server runs as its own process; after each group the page must still
-// load in headless Chromium.
+// idle, slow and unread connections and more connections than it holds. The server runs as
+// its own process; after each group the page must still load in headless Chromium.
 //
 //   node server_test.mjs PAGE_DIR
 import assert from 'node:assert/strict';
