@@ -1,11 +1,17 @@
 #include "assets/load_plan.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <map>
 
 #include "app/load_groups.h"
 #include "assets/manifest.h"
 #include "cases/case_content.h"
+#include "engine/pack/image_decode.h"
+#include "engine/pack/pack_file.h"
+#include "engine/pack/particle_definition.h"
+#include "engine/pack/safe_text.h"
 
 namespace casebook::assets {
 namespace {
@@ -31,9 +37,43 @@ std::pair<int, std::string> group_of(const Entry* e, const std::map<std::string,
   return {2, load_groups::kCases};
 }
 
+// The size cap the game reads a file with: its kind's, or for a file the game does not name
+// (read, if at all, as a particle texture) a picture's.
+std::size_t read_cap(const Entry* e) {
+  if (!e) return engine::kMaxImageFileBytes;
+  switch (e->kind) {
+    case Kind::picture:
+    case Kind::notice:
+      return engine::kMaxImageFileBytes;
+    case Kind::sound:
+      return engine::kMaxEffectFileBytes;
+    case Kind::music:
+      return engine::kMaxMusicFileBytes;
+    case Kind::font:
+      return engine::kMaxFontFileBytes;
+    case Kind::particles:
+      return engine::kMaxParticleFileBytes;
+  }
+  return engine::kMaxImageFileBytes;
+}
+
 }  // namespace
 
-std::vector<PlanLine> load_plan(const std::filesystem::path& dir) {
+std::string name_refusal(std::string_view name) {
+  for (std::size_t i = 0; i < name.size();) {
+    const std::size_t n = engine::utf8_length(name.substr(i));
+    if (n == 0) return "a name that is not UTF-8";
+    const auto c = static_cast<unsigned char>(name[i]);
+    const bool c1 = n == 2 && c == 0xc2 && static_cast<unsigned char>(name[i + 1]) < 0xa0;
+    if (c < 0x20 || c == 0x7f || c1) return "a name with a control character";
+    if (c == ';') return "a name with a ';', which the page's build cannot carry";
+    i += n;
+  }
+  return {};
+}
+
+std::vector<PlanLine> load_plan(const std::filesystem::path& dir,
+                                std::vector<PlanRefusal>* refused) {
   std::map<std::string, std::size_t> order;
   for (std::size_t i = 0; i < manifest().size(); ++i) order[manifest()[i].file] = i;
   struct Ranked {
@@ -45,8 +85,18 @@ std::vector<PlanLine> load_plan(const std::filesystem::path& dir) {
   const std::map<std::string, int> loading = cases_loading();
   for (const auto& item : std::filesystem::directory_iterator(dir)) {
     const std::string name = item.path().filename().string();
-    if (name.empty() || name[0] == '.' || !item.is_regular_file()) continue;
+    std::error_code ec;
+    if (name.empty() || name[0] == '.' || item.is_directory(ec)) continue;
     const Entry* e = find_entry(name);
+    std::string why = name_refusal(name);
+    if (why.empty()) {
+      const int fd = engine::open_pack_file(dir.string(), name, read_cap(e), &why);
+      if (fd >= 0) ::close(fd);
+    }
+    if (!why.empty()) {
+      if (refused) refused->push_back({engine::safe_text(name), why});
+      continue;
+    }
     auto [rank, group] = group_of(e, loading);
     ranked.push_back({rank, e ? order[name] : order.size(), {group, name}});
   }

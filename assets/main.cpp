@@ -62,8 +62,12 @@ int main(int argc, char** argv) {
     }
     if (command == "check") return check(dir);
     if (command == "plan") {
-      for (const auto& line : casebook::assets::load_plan(dir))
+      std::vector<casebook::assets::PlanRefusal> refused;
+      for (const auto& line : casebook::assets::load_plan(dir, &refused))
         std::printf("%s\t%s\n", line.group.c_str(), line.file.c_str());
+      for (const auto& r : refused)
+        std::fprintf(stderr, "casebook-assets: %s left out of the page: %s\n", r.file.c_str(),
+                     r.why.c_str());
       return 0;
     }
   } catch (const std::exception& e) {
