@@ -14,11 +14,23 @@ double game_time() {
 }
 
 void EventLog::add(nlohmann::json event) {
+  if (events_.size() >= kMaxEvents) {
+    ++dropped_;
+    return;
+  }
   event["t"] = game_time();
   events_.push_back(std::move(event));
 }
 
 nlohmann::json EventLog::take() {
+  if (dropped_ > 0) {
+    events_.push_back(
+        {{"kind", "log"},
+         {"text", "warning: " + std::to_string(dropped_) + " events after the first " +
+                      std::to_string(kMaxEvents) + " since the last dump were dropped"},
+         {"t", game_time()}});
+    dropped_ = 0;
+  }
   nlohmann::json out = std::move(events_);
   events_ = nlohmann::json::array();
   return out;

@@ -2,6 +2,7 @@
 // and scene changes, each stamped with the game time.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -10,6 +11,10 @@
 
 namespace hosts {
 
+// The events kept between two takes; later ones are counted and dropped, and the next take
+// ends with a warning saying how many.
+inline constexpr std::size_t kMaxEvents = 100000;
+
 class EventLog {
  public:
   // Routes the engine's audio, log, host stand-in and scene changes into this log; every
@@ -17,7 +22,7 @@ class EventLog {
   void install(std::unique_ptr<engine::AudioEngine> play_through = nullptr);
   // Records the scene changes of the current director (again, after a new one was made).
   void watch_scenes();
-  // The events since the last call, oldest first.
+  // The events since the last call, oldest first (and the warning of any dropped).
   nlohmann::json take();
   // The events since the last take, left in place.
   const nlohmann::json& events() const { return events_; }
@@ -28,6 +33,7 @@ class EventLog {
   void add_audio(const engine::AudioCall& call);
   std::unique_ptr<engine::AudioEngine> play_through_;
   nlohmann::json events_ = nlohmann::json::array();
+  std::size_t dropped_ = 0;
 };
 
 // Game seconds: frames run times 1/60.

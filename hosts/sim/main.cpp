@@ -1,10 +1,14 @@
 // casebook-sim: runs the game headless from a script and prints its state as JSON.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -124,7 +128,7 @@ void start(int width, int height) {
 
 // What a command's action may use.
 struct Context {
-  int number;  // the script line
+  unsigned long long number;  // the script line
   hosts::EventLog& events;
 };
 
@@ -250,8 +254,8 @@ struct Action<sim::Verb::shot> {
   static bool run(const sim::Command& c, Context& context) {
     std::string error;
     if (sim::write_shot(c.text, error)) return true;
-    std::fprintf(stderr, "casebook-sim: line %d: shot %s: %s\n", context.number, c.text.c_str(),
-                 error.c_str());
+    std::fprintf(stderr, "casebook-sim: line %llu: shot %s: %s\n", context.number,
+                 sim::printable(c.text, 256).c_str(), error.c_str());
     return false;
   }
 };
@@ -264,7 +268,7 @@ constexpr std::array<Run, sizeof...(verbs)> actions(std::index_sequence<verbs...
 }
 
 // Runs a parsed command (from script line `number`); returns false to stop with status 2.
-bool run(const sim::Command& c, int number, hosts::EventLog& events) {
+bool run(const sim::Command& c, unsigned long long number, hosts::EventLog& events) {
   static constexpr auto table = actions(std::make_index_sequence<sim::kVerbCount>());
   Context context{number, events};
   return table[static_cast<std::size_t>(c.verb)](c, context);
@@ -276,15 +280,20 @@ int main(int argc, char** argv) {
   Options options;
   if (int status = parse_options(argc, argv, options); status >= 0) return status;
 
-  std::ifstream file;
-  std::istream* in = &std::cin;
+  int in = STDIN_FILENO;
   if (!options.script.empty() && options.script != "-") {
-    file.open(options.script);
-    if (!file) {
-      std::fprintf(stderr, "casebook-sim: cannot read script '%s'\n", options.script.c_str());
+    in = ::open(options.script.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (in < 0 || ::fstat(in, &st) != 0) {
+      std::fprintf(stderr, "casebook-sim: cannot read script '%s'\n",
+                   sim::printable(options.script, 256).c_str());
       return 2;
     }
-    in = &file;
+    if (S_ISDIR(st.st_mode)) {
+      std::fprintf(stderr, "casebook-sim: cannot read script '%s': it is a folder\n",
+                   sim::printable(options.script, 256).c_str());
+      return 2;
+    }
   }
   if (!options.assets.empty()) engine::set_asset_root(options.assets);
   if (!options.apk.empty()) {
@@ -301,14 +310,23 @@ int main(int argc, char** argv) {
   // The game starts before the first command but a start line, which gives its surface.
   bool started = false;
   std::string line;
-  for (int number = 1; std::getline(*in, line); ++number) {
+  sim::LineReader reader(in);
+  for (unsigned long long number = 1;; ++number) {
     if (casebook::has_ended()) break;
     std::string why;
-    const auto command = sim::parse_line(line, &why);
+    const sim::LineReader::Got got = reader.next(line, why);
+    if (got == sim::LineReader::Got::end) break;
+    if (got == sim::LineReader::Got::failed) {
+      std::fprintf(stderr, "casebook-sim: line %llu: cannot read the script: %s\n", number,
+                   why.c_str());
+      return 2;
+    }
+    std::optional<sim::Command> command;
+    if (got == sim::LineReader::Got::line) command = sim::parse_line(line, &why);
     if (command && command->verb == sim::Verb::start && started)
       why = "start comes before every other command";
     if (!command || !why.empty()) {
-      std::fprintf(stderr, "casebook-sim: line %d: cannot run '%s': %s\n", number,
+      std::fprintf(stderr, "casebook-sim: line %llu: cannot run '%s': %s\n", number,
                    sim::printable(line).c_str(), why.c_str());
       return 2;
     }

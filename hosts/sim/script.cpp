@@ -1,12 +1,19 @@
 #include "hosts/sim/script.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <sstream>
 
 #include "app/progress.h"
+#include "engine/pack/safe_text.h"
 
 namespace sim {
 namespace {
@@ -103,13 +110,13 @@ Shape shape_of(Args args) {
 }
 
 bool parse_number(const std::string& word, bool integer, double& out) {
-  std::size_t used = 0;
-  try {
-    out = std::stod(word, &used);
-  } catch (...) {
-    return false;
-  }
-  if (used != word.size() || !std::isfinite(out)) return false;
+  if (word.empty() || std::isspace(static_cast<unsigned char>(word[0]))) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(word.c_str(), &end);
+  // A number too small for a double is read as the nearest one (subnormal, or 0): finite.
+  const bool overflow = errno == ERANGE && std::abs(out) > 1;
+  if (end != word.c_str() + word.size() || overflow || !std::isfinite(out)) return false;
   // Integers are handed on as int: they must be whole and fit one.
   return !integer || (out == std::floor(out) && out >= std::numeric_limits<int>::min() &&
                       out <= std::numeric_limits<int>::max());
@@ -214,11 +221,83 @@ std::optional<Command> parse_line(const std::string& line, std::string* why) {
 
 std::string printable(const std::string& line, std::size_t limit) {
   std::string out;
-  for (char ch : line) {
-    if (out.size() == limit) return out + "...";
-    out += std::iscntrl(static_cast<unsigned char>(ch)) ? '?' : ch;
+  for (std::size_t i = 0, shown = 0; i < line.size(); ++shown) {
+    if (shown == limit) return out + "...";
+    const std::size_t n = engine::utf8_length(std::string_view(line).substr(i));
+    if (n == 0 || (n == 1 && std::iscntrl(static_cast<unsigned char>(line[i])))) {
+      out += '?';
+      ++i;
+    } else {
+      out.append(line, i, n);
+      i += n;
+    }
   }
   return out;
+}
+
+namespace {
+
+// Why a whole line is not script text, or null when it is.
+const char* binary_refusal(const std::string& line) {
+  for (std::size_t i = 0; i < line.size();) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    if (c == 0) return "a NUL byte: binary input, not a script";
+    const std::size_t n = engine::utf8_length(std::string_view(line).substr(i));
+    if (n == 0) return "bytes that are not UTF-8 text: binary input, not a script";
+    if ((c < 0x20 && c != '\t' && c != '\r' && c != '\v' && c != '\f') || c == 0x7f)
+      return "a control character: binary input, not a script";
+    i += n;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+LineReader::Got LineReader::next(std::string& line, std::string& why) {
+  line.clear();
+  bool any = false;
+  for (;;) {
+    if (at_ == filled_) {
+      ssize_t n;
+      do n = ::read(fd_, buffer_.data(), buffer_.size());
+      while (n < 0 && errno == EINTR);
+      if (n < 0) {
+        why = std::strerror(errno);
+        return Got::failed;
+      }
+      at_ = 0;
+      filled_ = static_cast<std::size_t>(n);
+      if (n == 0) break;
+    }
+    any = true;
+    const char* start = buffer_.data() + at_;
+    const void* newline = std::memchr(start, '\n', filled_ - at_);
+    const std::size_t take =
+        newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - start)
+                : filled_ - at_;
+    const bool nul = std::memchr(start, '\0', take) != nullptr;
+    const std::size_t room = kMaxLineBytes - line.size();
+    line.append(start, std::min(take, room));
+    at_ += take;
+    if (nul) {
+      why = "a NUL byte: binary input, not a script";
+      return Got::refused;
+    }
+    if (take > room) {
+      why = "longer than " + std::to_string(kMaxLineBytes) + " bytes";
+      return Got::refused;
+    }
+    if (newline) {
+      ++at_;
+      break;
+    }
+  }
+  if (!any) return Got::end;
+  if (const char* refusal = binary_refusal(line)) {
+    why = refusal;
+    return Got::refused;
+  }
+  return Got::line;
 }
 
 const char* usage() {

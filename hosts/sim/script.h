@@ -51,8 +51,32 @@ inline constexpr int kMaxTouches = 10;           // touches in one touch line
 // empty name.
 std::optional<Command> parse_line(const std::string& line, std::string* why = nullptr);
 
-// The line as a message can show it: control characters as '?', cut to `limit` characters.
+// The line as a message can show it: control characters and bytes that are not UTF-8 as
+// '?', cut to `limit` characters.
 std::string printable(const std::string& line, std::size_t limit = 80);
+
+// The longest line a script may hold, in bytes.
+inline constexpr std::size_t kMaxLineBytes = 8192;
+
+// A script's lines, read from a descriptor a piece at a time: a line is judged before more
+// than kMaxLineBytes of it is held, so no input makes it grow without bound.
+class LineReader {
+ public:
+  explicit LineReader(int fd) : fd_(fd) {}
+  enum class Got {
+    line,     // a line, without its newline (the last may lack one)
+    end,      // the input is over
+    refused,  // a line too long, or one holding a NUL byte, a control character or bytes
+              // that are not UTF-8 (binary input): `why` says which, `line` holds its start
+    failed,   // the input could not be read: `why` says why
+  };
+  Got next(std::string& line, std::string& why);
+
+ private:
+  int fd_;
+  std::vector<char> buffer_ = std::vector<char>(1 << 16);
+  std::size_t at_ = 0, filled_ = 0;
+};
 
 // The usage text with the command table.
 const char* usage();

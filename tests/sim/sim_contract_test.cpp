@@ -1,10 +1,21 @@
 // The sim's command-line and script contract, which outside scripts rely on.
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/support/sim_runner.h"
 
@@ -213,6 +224,188 @@ TEST(SimScript, RecordingLinesReplayAsTheirHandWrittenForms) {
   const auto lines = simtest::logs(two.dumps[0]);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "x=30.000000,y=40.000000"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "x=10.000000,y=20.000000"), lines.end());
+}
+
+}  // namespace
+
+namespace {
+
+// The peak resident memory the sim may reach on any input; the sanitizers' shadow memory takes
+// several times more.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kPeakKb = 1024 * 1024;
+#else
+constexpr long kPeakKb = 256 * 1024;
+#endif
+
+struct Fed {
+  int status = -1;
+  std::string out, err;
+  long peak_kb = 0;
+};
+
+// Runs the sim with `args`, its standard input what `feed` writes (in pieces, as a pipe gives
+// them), and samples its peak resident memory while it runs.
+Fed run_fed(std::vector<std::string> args, const std::function<void(int fd)>& feed) {
+  args.insert(args.begin(), CASEBOOK_SIM_PATH);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int in[2], out[2], err[2];
+  EXPECT_EQ(::pipe(in) | ::pipe(out) | ::pipe(err), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+    posix_spawn_file_actions_addclose(&actions, fd);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  for (int fd : {in[0], out[1], err[1]}) ::close(fd);
+  Fed r;
+  std::atomic<bool> done{false};
+  std::thread watch([&] {
+    const std::string status_file = "/proc/" + std::to_string(pid) + "/status";
+    while (spawned == 0 && !done) {
+      std::ifstream status(status_file);
+      for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+          r.peak_kb = std::max(r.peak_kb, std::stol(line.substr(6)));
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  std::thread writer([&] {
+    ::signal(SIGPIPE, SIG_IGN);
+    feed(in[1]);
+    ::close(in[1]);
+  });
+  std::thread errors([&] {
+    char buf[4096];
+    for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;) r.err.append(buf, std::size_t(n));
+  });
+  char buf[65536];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) r.out.append(buf, std::size_t(n));
+  errors.join();
+  if (spawned == 0) {
+    siginfo_t info{};
+    ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT);  // exited, not yet reaped
+  }
+  done = true;
+  watch.join();
+  writer.join();
+  ::close(out[0]);
+  ::close(err[0]);
+  int status = 0;
+  if (spawned == 0) ::waitpid(pid, &status, 0);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+// Writes `text`, then `bytes` more of `fill`, then `tail`, to `fd` (stopping when the reader
+// has gone).
+std::function<void(int)> writes(std::string text, std::size_t bytes = 0, char fill = 0,
+                                std::string tail = "") {
+  return [=](int fd) {
+    auto put = [fd](const char* p, std::size_t n) {
+      for (std::size_t done = 0; done < n;) {
+        const ssize_t w = ::write(fd, p + done, n - done);
+        if (w <= 0) return false;
+        done += std::size_t(w);
+      }
+      return true;
+    };
+    if (!put(text.data(), text.size())) return;
+    const std::string piece(1 << 16, fill);
+    for (std::size_t left = bytes; left > 0;) {
+      const std::size_t n = std::min(left, piece.size());
+      if (!put(piece.data(), n)) return;
+      left -= n;
+    }
+    put(tail.data(), tail.size());
+  };
+}
+
+// Input no script holds, or too much of it: refused at its line, in bounded memory.
+TEST(SimScript, BinaryEndlessAndOverlongInputIsRefusedAtItsLineInBoundedMemory) {
+  struct Case {
+    const char* name;
+    std::function<void(int)> feed;
+    const char* message;  // in the error output; null: the run ends well
+  } cases[] = {
+      {"endless NUL bytes", writes("", std::size_t(256) << 20, '\0'), "line 1: cannot run '???"},
+      {"a NUL byte inside a line", writes(std::string("dump\nwait 1\ntap 1\0 2\ndump\n", 21)),
+       "line 3: cannot run 'tap 1? 2': a NUL byte: binary input, not a script"},
+      {"a line of 100 MB", writes("tap ", std::size_t(100) << 20, '1', "\n"),
+       "line 1: cannot run 'tap 1111"},
+      {"bytes that are not UTF-8", writes("dump\n\x89PNG\r\n\x1a\n\xff\xd8\n"),
+       "line 2: cannot run '?PNG?': bytes that are not UTF-8 text: binary input"},
+      {"a control character", writes("dump\nwait 1\x1b[2J\n"),
+       "line 2: cannot run 'wait 1?[2J': a control character: binary input"},
+  };
+  for (const auto& c : cases) {
+    const Fed r = run_fed({}, c.feed);
+    EXPECT_EQ(r.status, 2) << c.name;
+    EXPECT_NE(r.err.find(std::string("casebook-sim: ") + c.message), std::string::npos)
+        << c.name << ": " << r.err.substr(0, 300);
+    EXPECT_LT(r.err.size(), 400u) << c.name;
+    EXPECT_LT(r.peak_kb, kPeakKb) << c.name;
+  }
+  const Fed nul = run_fed({}, writes("", std::size_t(1) << 20, '\0'));
+  EXPECT_NE(nul.err.find("a NUL byte: binary input, not a script"), std::string::npos) << nul.err;
+  const Fed longer = run_fed({}, writes("# ", 9000, 'x', "\ndump\n"));
+  EXPECT_NE(longer.err.find("line 1: cannot run '# xxx"), std::string::npos) << longer.err;
+  EXPECT_NE(longer.err.find("': longer than 8192 bytes"), std::string::npos) << longer.err;
+  // Lines up to the cap, and a last line without its newline, still run.
+  const Fed fits = run_fed({}, writes("# ", 8190, 'x', "\nwait 0.5\ndump"));
+  EXPECT_EQ(fits.status, 0) << fits.err;
+  EXPECT_NE(fits.out.find("\"frame\":30,"), std::string::npos) << fits.out.substr(0, 200);
+}
+
+// Events beyond the cap between two dumps are counted and dropped, the next dump saying how
+// many; memory stays bounded however many lines come.
+TEST(SimScript, EventsBeyondTheCapAreCountedAndDroppedWithAWarning) {
+  std::string lines;
+  for (int i = 0; i < 1000; ++i) lines += "pause\nresume\n";
+  const Fed r = run_fed({}, [&](int fd) {
+    for (int i = 0; i < 300; ++i) writes(lines)(fd);
+    writes("dump\ndump\n")(fd);
+  });
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_LT(r.peak_kb, kPeakKb);
+  std::istringstream out(r.out);
+  std::string first, second;
+  std::getline(out, first);
+  std::getline(out, second);
+  const auto dump = nlohmann::json::parse(first);
+  ASSERT_EQ(dump["events"].size(), 100001u);
+  const auto& last = dump["events"].back();
+  EXPECT_EQ(last["kind"], "log");
+  const std::string text = last["text"];
+  EXPECT_EQ(text.rfind("warning: ", 0), 0u) << text;
+  EXPECT_NE(text.find(" events after the first 100000 since the last dump were dropped"),
+            std::string::npos)
+      << text;
+  EXPECT_GT(std::stol(text.substr(9)), 400000) << text;
+  EXPECT_TRUE(nlohmann::json::parse(second)["events"].empty()) << "the count starts again";
+}
+
+// The small ones: a folder as the script, and numbers too small for a double.
+TEST(SimScript, FoldersAndTinyNumbers) {
+  const Result folder = shell("/tmp");
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_NE(folder.out.find("cannot read script '/tmp': it is a folder"), std::string::npos)
+      << folder.out;
+
+  const auto tiny = run_sim("wait 1e-310\ntap 4.9e-324 1e-320\nframe 2e-308\nwait 1e-400\ndump\n");
+  EXPECT_EQ(tiny.status, 0) << tiny.stderr_text;
+  EXPECT_EQ(tiny.dumps.size(), 1u);
+  const auto huge = run_sim("dump\nwait 1e400\ndump\n");
+  EXPECT_EQ(huge.status, 2);
+  EXPECT_NE(huge.stderr_text.find("line 2: cannot run 'wait 1e400': 1e400 is not a finite number"),
+            std::string::npos)
+      << huge.stderr_text;
 }
 
 }  // namespace
