@@ -43,10 +43,35 @@ Image in_own_palette(const Image& img) {
   return Palette::of({&img}).apply(img);
 }
 
-// The same for a picture of wide soft shading (glows, a vignette), dithered so that the
-// shading shows no bands.
-Image dithered_in_own_palette(const Image& img) {
-  return Palette::of({&img}).dithered(img);
+// How close to its full colours a soft picture's file must stay, as peak signal to noise:
+// as close as the title's ordered dither keeps it.
+constexpr double kSoftLookDb = 43.5;
+
+// Peak signal to noise of `b` against `a` over red, green and blue, in dB.
+double psnr(const Image& a, const Image& b) {
+  double sum = 0;
+  for (std::size_t i = 0; i < a.rgba.size(); ++i) {
+    if (i % 4 == 3) continue;
+    const double d = double(a.rgba[i]) - b.rgba[i];
+    sum += d * d;
+  }
+  const double mse = sum / (double(a.rgba.size()) * 3 / 4);
+  return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+// A picture of wide soft shading (glows, a vignette, fine stripes) in whichever form its file
+// is smallest: its full colours, or a palette of its own under ordered dither or under error
+// diffusion, where that keeps within kSoftLookDb of them (no bands, the stripes kept).
+Image soft_picture(const Image& img) {
+  const Palette palette = Palette::of({&img});
+  Image best = img;
+  std::size_t best_bytes = encode_png(img).size();
+  for (Image candidate : {palette.dithered(img), palette.diffused(img)}) {
+    if (psnr(img, candidate) < kSoftLookDb) continue;
+    const std::size_t bytes = encode_png(candidate).size();
+    if (bytes < best_bytes) best = std::move(candidate), best_bytes = bytes;
+  }
+  return best;
 }
 
 // The number in a per-case file name ("level-12-..." gives 12), or 0.
@@ -854,8 +879,8 @@ Image drawn_picture(const Entry& e, Painters& p) {
   const int w = int(e.size.width), h = int(e.size.height);
   switch (e.role) {
     case Role::screen_background:
-      return dithered_in_own_palette(e.file == "level-screen-bg.png" ? select_background(p)
-                                                                     : title_background(p, e.file));
+      return soft_picture(e.file == "level-screen-bg.png" ? select_background(p)
+                                                          : title_background(p, e.file));
     case Role::title_figure:
       return title_figure(p, w, h);
     case Role::play_button:
@@ -879,7 +904,7 @@ Image drawn_picture(const Entry& e, Painters& p) {
     case Role::hint_button:
       return hint_button(p, w, h);
     case Role::backdrop:
-      return dithered_in_own_palette(lineup(p));
+      return soft_picture(lineup(p));
     case Role::evidence_panel:
       return in_own_palette(evidence_panel(p, e, w, h));
     case Role::suspect_card: {

@@ -200,4 +200,41 @@ Image Palette::dithered(const Image& img) const {
   return out;
 }
 
+Image Palette::diffused(const Image& img) const {
+  Image out = img;
+  const int w = img.width;
+  // The error carried into this row and the next, per channel, one pixel of margin each side.
+  std::vector<float> here(std::size_t(w + 2) * 3), below(here.size());
+  std::unordered_map<Key, std::size_t> chosen;
+  for (int y = 0; y < img.height; ++y) {
+    std::swap(here, below);
+    std::fill(below.begin(), below.end(), 0.0f);
+    for (int x = 0; x < w; ++x) {
+      const Colour c = img.at(x, y);
+      float want[3];
+      std::uint8_t v[3];
+      for (int k = 0; k < 3; ++k) {
+        const float channel = k == 0 ? c.r : k == 1 ? c.g : c.b;
+        want[k] = channel + here[std::size_t(x + 1) * 3 + k];
+        v[k] = std::uint8_t(std::clamp(int(std::lround(want[k])), 0, 255));
+      }
+      const Key key = key_of(Colour{v[0], v[1], v[2], c.a});
+      auto it = chosen.find(key);
+      if (it == chosen.end()) it = chosen.emplace(key, nearest_index(colours_, key)).first;
+      const Colour got = colours_[it->second];
+      out.set(x, y, got);
+      if (c.a == 0) continue;
+      const float got_v[3] = {float(got.r), float(got.g), float(got.b)};
+      for (int k = 0; k < 3; ++k) {
+        const float e = want[k] - got_v[k];
+        here[std::size_t(x + 2) * 3 + k] += e * 7 / 16;
+        below[std::size_t(x) * 3 + k] += e * 3 / 16;
+        below[std::size_t(x + 1) * 3 + k] += e * 5 / 16;
+        below[std::size_t(x + 2) * 3 + k] += e * 1 / 16;
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace casebook::assets

@@ -30,6 +30,10 @@ class Palette {
   Colour dithered(Colour c, int x, int y) const;
   // `img` with every pixel dithered at its place.
   Image dithered(const Image& img) const;
+  // `img` under error diffusion (Floyd-Steinberg, left to right on every row): each pixel's
+  // error against its nearest colour is carried to the pixels right of and below it, so that
+  // soft shading and fine lines keep their look in fewer colours. Alpha is kept as nearest.
+  Image diffused(const Image& img) const;
 
   const std::vector<Colour>& colours() const { return colours_; }
 

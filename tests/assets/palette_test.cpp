@@ -136,6 +136,41 @@ TEST(Palette, DitheringShadesSmoothlyAndLeavesItsOwnColoursFlat) {
     EXPECT_EQ(palette.dithered(img.at(x, y), x, y), dithered.at(x, y)) << x << ", " << y;
 }
 
+TEST(Palette, ErrorDiffusionKeepsTheShadeAndFineLinesInFewColours) {
+  // A ramp of greys crossed by one-pixel dark lines every six rows, held in 2 colours and in
+  // 9: over any 8 x 6 block the diffused picture keeps the drawn mean, and the lines stay.
+  const Image img = painted(256, 48, [](int x, int y) {
+    if (y % 6 == 0) return Colour{40, 40, 40, 255};
+    const std::uint8_t g = std::uint8_t(80 + x / 2);
+    return Colour{g, g, g, 255};
+  });
+  for (int size : {2, 9}) {
+    const Palette palette = Palette::of({&img}, size);
+    const Image diffused = palette.diffused(img), plain = palette.apply(img);
+    double banded = 0, smooth = 0;
+    for (int by = 1; by + 6 <= 48; by += 6) {
+      for (int bx = 0; bx < 256; bx += 8) {
+        double drawn = 0, a = 0, b = 0;
+        for (int y = by; y < by + 5; ++y) {
+          for (int x = bx; x < bx + 8; ++x) {
+            drawn += img.at(x, y).g, a += plain.at(x, y).g, b += diffused.at(x, y).g;
+          }
+        }
+        banded += std::abs(a - drawn) / 40, smooth += std::abs(b - drawn) / 40;
+      }
+    }
+    EXPECT_LT(smooth, banded * 0.6)
+        << size << " colours: banded " << banded << ", diffused " << smooth;
+    int line = 0, between = 0;
+    for (int x = 0; x < 256; ++x) line += diffused.at(x, 12).g, between += diffused.at(x, 15).g;
+    EXPECT_LT(line * 1.3, between) << size << " colours: the line is lost";
+    for (std::size_t i = 0; i < diffused.rgba.size(); i += 4) {
+      const Colour c{diffused.rgba[i], diffused.rgba[i + 1], diffused.rgba[i + 2], 255};
+      ASSERT_EQ(palette.nearest(c), c) << "a colour outside the palette";
+    }
+  }
+}
+
 TEST(Palette, MakesEveryClearPixelOneClearColour) {
   const Image img = painted(300, 300, [](int x, int y) {
     if ((x + y) % 2) return Colour{std::uint8_t(x), std::uint8_t(y), 1, 0};
