@@ -6,6 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/setup.sh >&2
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --preset release >/dev/null
 cmake --build build-release -j "$(nproc)" --target casebook-bench >&2
 exec build-release/bench/limits/casebook-bench "$@"

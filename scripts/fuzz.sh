@@ -11,9 +11,7 @@ seconds=${1:-600}
 dir=${2:-build-fuzz}
 jobs=$(nproc)
 
-CC=clang-14 CXX=clang++-14 cmake -S . -B "$dir" -DCASEBOOK_WERROR=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCASEBOOK_FUZZ=ON \
-  -DCASEBOOK_SANITIZE=address,undefined,float-cast-overflow >/dev/null
+cmake --preset fuzz -B "$dir" >/dev/null
 cmake --build "$dir" -j "$jobs"
 
 export ASAN_OPTIONS="detect_leaks=1"

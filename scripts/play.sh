@@ -15,7 +15,7 @@ fi
 
 ./scripts/setup.sh --play >&2
 # Tests and benchmarks are left out of the configuration: their libraries may not be installed.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCASEBOOK_TESTS=OFF > /dev/null
+cmake --preset play >/dev/null
 cmake --build build -j "$(nproc)" --target casebook casebook_assets_pack >&2
 
 if [[ ! -x build/hosts/desktop/casebook ]]; then

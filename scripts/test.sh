@@ -12,21 +12,21 @@ jobs=$(nproc)
 echo "== source format"
 git ls-files -z "*.cpp" "*.h" | xargs -0 clang-format --dry-run --Werror
 
+# Configures, builds and tests one preset of CMakePresets.json.
 run_suite() {
-  local dir=$1
-  shift
-  cmake -S . -B "$dir" -DCASEBOOK_WERROR=ON -DCASEBOOK_TESTS=ON "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600)
+  local preset=$1
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
 }
 
 echo "== build and test"
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite normal
 
 echo "== build and test under address and undefined-behaviour sanitizers"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCASEBOOK_SANITIZE=address,undefined,float-cast-overflow
+run_suite sanitize
 
 echo "== web build, played in headless Chromium against the sim"
 ./scripts/web.sh --test

@@ -37,7 +37,7 @@ jobs=${JOBS:-$(nproc)}
 
 # The asset pack (and, for the test, the sim) come from the native build.
 if [[ ! -f build/CMakeCache.txt ]]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCASEBOOK_WERROR=$werror >/dev/null
+  cmake --preset normal -DCASEBOOK_WERROR=$werror >/dev/null
 fi
 native_targets=(casebook_assets_pack)
 [[ $mode == test ]] && native_targets+=(casebook-sim)
@@ -45,10 +45,8 @@ cmake --build build -j "$jobs" --target "${native_targets[@]}"
 
 # emscripten needs acorn from Debian's node modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCASEBOOK_WERROR=$werror \
-  -DCASEBOOK_WEB_ASSETS="$PWD/build/assets-pack" -DCASEBOOK_ASSETS_TOOL="$PWD/build/assets/casebook-assets" \
-  -DCASEBOOK_SIM="$PWD/build/hosts/sim/casebook-sim" >/dev/null
-cmake --build build-web -j "$jobs"
+emcmake cmake --preset web -DCASEBOOK_WERROR=$werror >/dev/null
+cmake --build --preset web -j "$jobs"
 page=build-web/hosts/web
 echo "web.sh: the page is $page/casebook.html ($(du -ch $page/casebook*.{html,js,wasm,data} | tail -n 1 | cut -f1) in all)"
 
@@ -56,7 +54,7 @@ case $mode in
   build) ;;
   test)
     # The browser suites, registered in the web build's CTest under the label `web`.
-    ctest --test-dir build-web -L web --verbose
+    ctest --preset web
     ;;
   serve) exec node hosts/web/serve.mjs "$page" "$port" ;;
 esac

@@ -6,7 +6,7 @@
 #include <cstring>
 
 // The PNG writer is compiled into this file with private linkage, so it never clashes with
-// another copy (the asset generator's, or the shared libstb) in the same program.
+// another copy (the shared libstb) in the same program.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
