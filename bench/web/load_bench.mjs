@@ -2,7 +2,8 @@
 // protocol and the browser's HTTP cache off, each figure the median of fresh browser contexts:
 // bytes on the wire and time from navigation to the title's first complete frame, beside the
 // physical floor (those bytes at that bandwidth plus two round trips: the page, then its
-// files); the same until case 1 is on screen when the player taps as soon as each screen is
+// files), counting only what was requested before the title was up; the same until case 1 is
+// on screen when the player taps as soon as each screen is
 // complete; the whole game's bytes; and a second visit's time to the title with the network
 // off.
 //
@@ -40,7 +41,7 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // A page in `context` with the link's conditions and the HTTP cache off; counts the bytes on
-// the wire of every finished response.
+// the wire of every finished response, and of those requested before the title was up.
 async function openPage(context, link) {
   const page = await context.newPage();
   await page.setViewport({width: 1024, height: 768, deviceScaleFactor: 1});
@@ -52,8 +53,17 @@ async function openPage(context, link) {
       offline: false, latency: link.latency, downloadThroughput: link.bytesPerSecond, uploadThroughput: link.bytesPerSecond,
     });
   }
-  const wire = {bytes: 0};
-  cdp.on('Network.loadingFinished', (e) => (wire.bytes += e.encodedDataLength));
+  // Bytes of every response, and of those requested before the title was up.
+  const wire = {bytes: 0, titleBytes: 0, titleSeen: false};
+  const beforeTitle = new Set();
+  cdp.on('Network.requestWillBeSent', (e) => {
+    if (!wire.titleSeen) beforeTitle.add(e.requestId);
+  });
+  cdp.on('Network.loadingFinished', (e) => {
+    wire.bytes += e.encodedDataLength;
+    if (beforeTitle.has(e.requestId)) wire.titleBytes += e.encodedDataLength;
+  });
+  await page.exposeFunction('titleSeen', () => (wire.titleSeen = true));
   // The moment the title's first complete frame is up (the page's ready), in page time.
   await page.evaluateOnNewDocument(() => {
     let handles;
@@ -62,7 +72,10 @@ async function openPage(context, link) {
       get: () => handles,
       set: (v) => {
         handles = v;
-        v.ready.then(() => (window.titleAt = performance.now()), () => {});
+        v.ready.then(() => {
+          window.titleAt = performance.now();
+          window.titleSeen();
+        }, () => {});
       },
     });
   });
@@ -85,7 +98,8 @@ async function visit(link, {toCaseOne = true, whole = false} = {}) {
   await page.waitForFunction(() => window.titleAt !== undefined, {timeout: 300000, polling: 10});
   const title = await page.evaluate(() => window.titleAt);
   await sleep(50);  // the finishing events of the title's files
-  const titleBytes = wire.bytes;
+  // Bundles requested after the title are the next screens', not the title's.
+  const titleBytes = wire.titleBytes;
   const result = {title, titleBytes};
   if (toCaseOne) {
     await page.mouse.click(696, 768 - 323);  // Play
@@ -135,7 +149,7 @@ const floor = (bytes, link) => (link.bytesPerSecond ? (bytes / link.bytesPerSeco
 console.log(`${url}, median of ${runs} fresh contexts, the HTTP cache off`);
 for (const link of links) {
   const results = [];
-  for (let i = 0; i < runs; ++i) results.push(await visit(link, {toCaseOne: link.bytesPerSecond !== 1.6e6 / 8}));
+  for (let i = 0; i < runs; ++i) results.push(await visit(link));
   const title = median(results.map((r) => r.title));
   const titleBytes = median(results.map((r) => r.titleBytes));
   console.log(`${link.name}:`);

@@ -182,13 +182,16 @@
     })();
   }
 
-  // The pack's bundles: fetched one at a time in the build's order, a bundle the game waits
-  // for first; each written into the game's files whole, once the game's file system is up.
+  // The pack's bundles: fetched a few at a time in the build's order, those the game waits for
+  // first; each written into the game's files whole, once the game's file system is up.
   var files = (function () {
     var bundles = {};
     var order = build.bundles.map(function (b) { return b.name; });
     var fsReady = false;
-    var loading = null;
+    // Bundles in flight: a few at once, so that each does not wait a round trip for the last.
+    var inFlight = 3;
+    var loading = {};
+    var codeIn = false;
     var waitingFor = [];
     var waitingSince = 0;
     var titleWait = false;
@@ -221,17 +224,27 @@
       waitBox.setAttribute('aria-valuenow', String(percent));
     }
     function next() {
-      if (loading) return;
-      var pick = missing(waitingFor).filter(function (n) { return !bundles[n].bytes; })[0] ||
-                 order.filter(function (n) { return !bundles[n].here && !bundles[n].bytes; })[0];
-      if (!pick) return;
-      var b = bundles[pick];
-      loading = pick;
+      var free = function (n) { return !bundles[n].here && !bundles[n].bytes && !loading[n]; };
+      // What the game waits for goes at once; then the next in play order: one beside the
+      // code, a few at a time once the code and the title's own are in and the code compiles
+      // and runs (earlier they would only share the link with what the title needs).
+      missing(waitingFor).filter(free).forEach(fetchBundle);
+      var titleIn = bundles[order[0]].bytes || bundles[order[0]].here;
+      var room = titleIn && codeIn ? inFlight : 1;
+      while (Object.keys(loading).length < room) {
+        var pick = order.filter(free)[0];
+        if (!pick) return;
+        fetchBundle(pick);
+      }
+    }
+    function fetchBundle(name) {
+      var b = bundles[name];
+      loading[name] = true;
       // A dropped connection only delays a bundle.
       fetchFile(b.info.url, function (n) { b.received += n; progressed(); }).then(function (bytes) {
         b.bytes = bytes;
         b.received = b.info.bytes;
-        loading = null;
+        delete loading[name];
         arrived();
         next();
       });
@@ -255,6 +268,11 @@
     }
     return {
       start: next,
+      // The code's bytes are in: more bundles may come beside its compiling and running.
+      codeArrived: function () {
+        codeIn = true;
+        next();
+      },
       // The game's file system is up: what has come is written, the title's run waits for it.
       mount: function () {
         fsReady = true;
@@ -290,7 +308,7 @@
       },
       state: function () {
         var out = {};
-        order.forEach(function (n) { out[n] = bundles[n].here ? 'here' : loading === n ? 'loading' : 'waiting'; });
+        order.forEach(function (n) { out[n] = bundles[n].here ? 'here' : loading[n] ? 'loading' : 'waiting'; });
         return out;
       },
       waits: function () { return waits.slice(); },
@@ -352,9 +370,11 @@
   };
   files.start();
 
-  fetchCode(build.js).then(function (bytes) {
+  var js = fetchCode(build.js);
+  js.then(function (bytes) {
     var script = document.createElement('script');
     script.src = URL.createObjectURL(new Blob([bytes], {type: 'text/javascript'}));
     document.body.appendChild(script);
   }, notLoaded);
+  Promise.all([wasm, js]).then(files.codeArrived, function () {});
 })();

@@ -2,7 +2,8 @@
 // 10 Mbit/s + 40 ms the title comes within half a megabyte and title -> case select -> case 1,
 // tapped as soon as each screen is complete, plays as the sim; a tap on a case whose files are
 // held back waits with the indicator and a console line, then plays as the sim; code cut off
-// is tried again, and code that never comes fails the page with a message; a second visit
+// is tried again, and code that never comes fails the page with a message; bundles come three
+// at a time in play order once the title's and the code are in; a second visit
 // with the network off plays title -> case 1; a rebuilt page with one changed file is served
 // the new file and its old cache is dropped.
 //
@@ -145,6 +146,32 @@ await check('a tap on a case whose files are held back waits with the indicator,
   noWarnings([select, opened]);
   const waits = await page.evaluate(() => window.casebook.waits());
   assert.ok(waits.some((w) => w.file === 'level-1-bg.png' && w.bundles.includes('case-1') && w.ms > 0), JSON.stringify(waits));
+});
+
+await check('beside the code only the title\'s bundle comes; then three at a time, in play order', async (newPage) => {
+  const page = await newPage();
+  const asked = [];
+  const held = [];
+  let holding = true;
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    const bundle = /casebook-([a-z0-9-]+)\.[0-9a-f]+\.data$/.exec(request.url());
+    if (bundle) asked.push(bundle[1]);
+    if (bundle && asked.length > 1 && holding) held.push(request);
+    else request.continue();
+  });
+  await page.goto(`${base}?hold`);
+  await page.evaluate(() => window.casebook.ready);
+  const order = await page.evaluate(() => JSON.parse(document.getElementById('casebook-build').textContent).bundles.map((b) => b.name));
+  await page.waitForFunction(() => Object.values(window.casebook.files()).filter((s) => s === 'loading').length === 3);
+  assert.deepEqual(asked, order.slice(0, 4), 'the title\'s, then the next three');
+  held.shift().continue();
+  await page.waitForFunction((n) => Object.values(window.casebook.files()).filter((s) => s === 'here').length === n, {}, 2);
+  await page.waitForFunction(() => Object.values(window.casebook.files()).filter((s) => s === 'loading').length === 3);
+  assert.deepEqual(asked, order.slice(0, 5), 'one more as one came');
+  holding = false;
+  for (const r of held) r.continue();
+  await page.evaluate(() => window.casebook.loaded);
 });
 
 // A first visit that loads every file and leaves the service worker in charge.
