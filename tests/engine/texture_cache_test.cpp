@@ -213,13 +213,14 @@ TEST_F(DeferredDecodeTest, ASpriteHasItsSizeAtOnceAndItsPixelsWhenDecoded) {
   fixtures::write_png(folder + "/room.png", 40, 30);
   const engine::TextureCache::PixelClaim renderer;
   auto& cache = engine::TextureCache::get();
+  const std::size_t decodes = cache.decode_count();
   auto s = engine::Sprite::create("room.png");
   EXPECT_EQ(s->content_size(), (engine::Size{40, 30}));
   EXPECT_EQ(s->bounding_box(), (engine::Rect{{-20, -15}, {40, 30}}));
   ASSERT_NE(s->texture(), nullptr);
   EXPECT_FALSE(s->texture()->decoded);
   EXPECT_TRUE(s->texture()->pixels.empty());
-  EXPECT_EQ(cache.decode_count(), 0u);
+  EXPECT_EQ(cache.decode_count(), decodes);
   EXPECT_EQ(cache.pending_count(), 1u);
   EXPECT_EQ(cache.decode_ahead(0), 0u) << "no slice, no decode";
   EXPECT_EQ(cache.decode_ahead(1.0), 1u);
@@ -230,7 +231,7 @@ TEST_F(DeferredDecodeTest, ASpriteHasItsSizeAtOnceAndItsPixelsWhenDecoded) {
   // A load that needs the pixels now gets them from the same image, decoded once.
   auto other = engine::Sprite::create("room.png");
   EXPECT_EQ(cache.load("room.png"), s->texture());
-  EXPECT_EQ(cache.decode_count(), 1u);
+  EXPECT_EQ(cache.decode_count(), decodes + 1);
 }
 
 TEST_F(DeferredDecodeTest, AnImageTooLargeForASliceWaitsAWhileThenIsDecodedAlone) {
