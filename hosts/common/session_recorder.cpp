@@ -5,6 +5,7 @@
 
 #include "app/entry.h"
 #include "engine/director.h"
+#include "engine/output_file.h"
 #include "hosts/common/frame_loop.h"
 
 namespace hosts {
@@ -57,7 +58,16 @@ engine::Point design_to_frame(double x, double y) {
 void SessionRecorder::add_line(const std::string& line) {
   data_.insert(data_.end(), line.begin(), line.end());
   data_.push_back('\n');
-  if (file_.is_open()) file_ << line << '\n';
+  put(line + '\n');
+}
+
+void SessionRecorder::put(const std::string& text) {
+  std::string error;
+  if (!file_.is_open() || file_.write(text, error)) return;
+  // Told once; the recording in memory, and the game, go on.
+  std::fprintf(stderr, "casebook: %s: the recording stops being written there\n", error.c_str());
+  std::fflush(stderr);
+  file_.close(error);
 }
 
 void SessionRecorder::start(int width, int height) {
@@ -70,15 +80,12 @@ void SessionRecorder::start_game(int width, int height) {
 }
 
 bool SessionRecorder::write_to(const std::string& path, std::string& error) {
-  file_.open(path, std::ios::out | std::ios::trunc);
-  if (!file_) {
-    error = "cannot write the recording '" + path + "'";
-    return false;
-  }
+  if (!file_.open(path, error)) return false;
   std::string so_far = script();
   so_far.resize(so_far.size() - 5);  // without its dump line
-  file_ << so_far << std::flush;
-  return true;
+  if (file_.write(so_far, error)) return true;
+  file_.close(error);
+  return false;
 }
 
 bool SessionRecorder::dispatch(HostCommand c) {
@@ -118,10 +125,7 @@ double SessionRecorder::frame(double seconds) {
   ++frames_;
   // The step as a script reads it back: the double nearest micros / 10^6.
   const double step = static_cast<double>(micros) / 1e6;
-  if (file_.is_open()) {
-    file_ << "frame " << number(step, 6) << '\n';
-    file_.flush();
-  }
+  if (file_.is_open()) put("frame " + number(step, 6) + '\n');
   return step;
 }
 
@@ -171,20 +175,17 @@ std::string SessionRecorder::script() const {
 }
 
 bool SessionRecorder::save(const std::string& path, std::string& error) const {
-  std::ofstream out(path, std::ios::out | std::ios::trunc);
-  out << script();
-  out.close();
-  if (!out) {
-    error = "cannot write the recording '" + path + "'";
-    return false;
-  }
-  return true;
+  return engine::write_output(path, script(), error);
 }
 
 void SessionRecorder::finish() {
   if (!file_.is_open()) return;
-  file_ << "dump\n";
-  file_.close();
+  put("dump\n");
+  std::string error;
+  if (file_.is_open() && !file_.close(error)) {
+    std::fprintf(stderr, "casebook: %s\n", error.c_str());
+    std::fflush(stderr);
+  }
 }
 
 }  // namespace hosts

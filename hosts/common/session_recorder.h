@@ -6,11 +6,11 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/geometry.h"
+#include "engine/output_file.h"
 #include "hosts/common/host_command.h"
 
 namespace hosts {
@@ -61,9 +61,11 @@ class SessionRecorder {
 
  private:
   void add_line(const std::string& line);
+  // Writes to the file written to, if any; a failed write is told once and ends the writing.
+  void put(const std::string& text);
   std::vector<std::uint8_t> data_;  // text lines, and frames as a marker and a varint
   long frames_ = 0;
-  std::ofstream file_;
+  engine::OutputFile file_;
 };
 
 }  // namespace hosts

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/entry.h"
 #include "engine/asset_root.h"
@@ -17,6 +17,8 @@
 #include "engine/director.h"
 #include "engine/host_stand_in.h"
 #include "engine/log.h"
+#include "engine/output_file.h"
+#include "engine/pack/safe_text.h"
 #include "hosts/common/event_log.h"
 #include "hosts/common/letterbox_bars.h"
 #include "hosts/common/session_recorder.h"
@@ -29,22 +31,28 @@ namespace {
 
 using Kind = desktop::HostCommand::Kind;
 
-// The first free name of the form PREFIX-N.EXTENSION in the current folder.
-std::filesystem::path free_name(const std::string& prefix, const std::string& extension) {
-  std::filesystem::path path;
-  for (int n = 1;; ++n) {
-    path = std::filesystem::absolute(prefix + "-" + std::to_string(n) + extension);
-    if (!std::filesystem::exists(path)) return path;
+// The first free name of the form PREFIX-N.EXTENSION in the current folder; empty, with
+// `error` saying why, when there is none (the folder was removed, say).
+std::filesystem::path free_name(const std::string& prefix, const std::string& extension,
+                                std::string& error) {
+  for (int n = 1; n < 1000000; ++n) {
+    std::error_code ec;
+    const std::filesystem::path path =
+        std::filesystem::absolute(prefix + "-" + std::to_string(n) + extension, ec);
+    if (ec) {
+      error = "no current folder to write in: " + ec.message();
+      return {};
+    }
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found)
+      return path;
   }
+  error = "no free name for " + prefix + "-N" + extension;
+  return {};
 }
 
 // Writes the state as the sim's dump line; false with a message when it cannot.
 bool write_dump(const std::string& path, const hosts::EventLog& events, std::string& error) {
-  std::ofstream out(path, std::ios::out | std::ios::trunc);
-  out << hosts::state_json(events.events()).dump() << "\n";
-  out.close();
-  if (!out) error = "cannot write the dump '" + path + "'";
-  return static_cast<bool>(out);
+  return engine::write_output(path, hosts::state_json(events.events()).dump() + "\n", error);
 }
 
 struct Host {
@@ -94,9 +102,9 @@ struct Host {
   // Saves the session so far as casebook-recording-N.txt (and, with a dump asked for, the
   // state of this moment beside it as casebook-recording-N.json).
   void save_recording() {
-    const std::filesystem::path path = free_name("casebook-recording", ".txt");
     std::string error;
-    if (!recorder.save(path.string(), error)) {
+    const std::filesystem::path path = free_name("casebook-recording", ".txt", error);
+    if (path.empty() || !recorder.save(path.string(), error)) {
       std::fprintf(stderr, "casebook: %s\n", error.c_str());
       return;
     }
@@ -142,10 +150,10 @@ struct Host {
       hostcommon::clear_bars(box);
       renderer->draw(*director.running_scene(), engine::Director::shared_view());
     }
-    const std::filesystem::path path = free_name("casebook-shot", ".png");
     std::string error;
+    const std::filesystem::path path = free_name("casebook-shot", ".png", error);
     const hostcommon::PixelBox& p = box.picture();
-    if (engine::write_frame_png(path.string(), p.w, p.h, error, p.x, box.gl_y()))
+    if (!path.empty() && engine::write_frame_png(path.string(), p.w, p.h, error, p.x, box.gl_y()))
       std::printf("screenshot: %s\n", path.string().c_str());
     else
       std::fprintf(stderr, "casebook: screenshot: %s\n", error.c_str());
@@ -203,6 +211,26 @@ int main(int argc, char** argv) {
     engine::set_asset_root(options.assets);
   }
   if (options.labels) engine::set_asset_root(CASEBOOK_LABELLED_ASSET_DIR);
+  // Outputs that would lose one another or hold the game are refused before it starts.
+  if (!options.record.empty() && !options.dump.empty() &&
+      engine::same_output(options.record, options.dump)) {
+    std::fprintf(stderr, "casebook: --record and --dump name one file: give two\n");
+    return 2;
+  }
+  for (const auto& [flag, path] :
+       {std::pair<const char*, const std::string&>{"--record", options.record},
+        {"--dump", options.dump}}) {
+    std::error_code ec;
+    const auto type = std::filesystem::status(path, ec).type();
+    if (!path.empty() &&
+        (type == std::filesystem::file_type::fifo || type == std::filesystem::file_type::socket)) {
+      std::fprintf(stderr,
+                   "casebook: %s: '%s' is a named pipe or a socket, which could hold the game: "
+                   "give a file\n",
+                   flag, engine::safe_text(path).c_str());
+      return 2;
+    }
+  }
 
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "casebook: cannot open a display: %s\n", SDL_GetError());

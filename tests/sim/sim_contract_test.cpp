@@ -9,6 +9,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -406,6 +408,40 @@ TEST(SimScript, FoldersAndTinyNumbers) {
   EXPECT_NE(huge.stderr_text.find("line 2: cannot run 'wait 1e400': 1e400 is not a finite number"),
             std::string::npos)
       << huge.stderr_text;
+}
+
+}  // namespace
+
+namespace {
+
+// A shot that cannot be written is told with its line and why, and ends the run; a named pipe
+// is never waited on.
+TEST(SimScript, AShotThatCannotBeWrittenEndsTheRunSayingWhy) {
+  const std::string dir = ::testing::TempDir() + "casebook-sim-shots-" + std::to_string(::getpid());
+  ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "/gone' && rmdir '" + dir +
+                         "/gone' && mkfifo '" + dir + "/pipe.png'")
+                            .c_str()),
+            0);
+  struct Case {
+    std::string file;
+    const char* reason;
+  } cases[] = {
+      {"/dev/full", "No space left on device"},
+      {dir + "/gone/shot.png", "No such file or directory"},
+      {dir + "/pipe.png", "a named pipe with no reader"},
+      {dir, "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    const auto run = run_sim("dump\nshot " + c.file + "\ndump\n");
+    EXPECT_EQ(run.status, 2) << c.file;
+    EXPECT_EQ(run.dumps.size(), 1u) << c.file;
+    EXPECT_NE(run.stderr_text.find("line 2: shot " + c.file + ": cannot write"), std::string::npos)
+        << run.stderr_text;
+    EXPECT_NE(run.stderr_text.find(c.reason), std::string::npos) << run.stderr_text;
+  }
+  const auto fine = run_sim("shot " + dir + "/title.png\n");
+  EXPECT_EQ(fine.status, 0) << fine.stderr_text;
+  EXPECT_GT(std::filesystem::file_size(dir + "/title.png"), 1000u);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+
+#include "engine/output_file.h"
 
 // The PNG writer is compiled into this file with private linkage, so it never clashes with
 // another copy (the shared libstb) in the same program.
@@ -40,12 +43,17 @@ bool write_png(const std::string& path, int width, int height,
   }
   std::vector<std::uint8_t> opaque = pixels;
   for (std::size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
-  errno = 0;
-  if (!stbi_write_png(path.c_str(), width, height, 4, opaque.data(), width * 4)) {
-    error = "cannot write '" + path + "'" + (errno ? std::string(": ") + std::strerror(errno) : "");
+  int size = 0;
+  unsigned char* png = stbi_write_png_to_mem(opaque.data(), width * 4, width, height, 4, &size);
+  if (!png) {
+    error = "cannot encode the picture";
     return false;
   }
-  return true;
+  const bool written = write_output(
+      path, std::string_view(reinterpret_cast<const char*>(png), static_cast<std::size_t>(size)),
+      error);
+  STBIW_FREE(png);
+  return written;
 }
 
 bool write_frame_png(const std::string& path, int width, int height, std::string& error, int x,
