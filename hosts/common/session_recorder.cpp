@@ -47,12 +47,85 @@ const char* phase(HostCommand::Kind kind) {
 
 }  // namespace
 
+namespace {
+
+// A design coordinate as a frame pixel on a side of `frame` pixels, as the sim hands it.
+float to_pixel(double v, float frame, float design) {
+  return static_cast<float>(v * frame / design);
+}
+
+// The frame pixel as the game's view reads it, in design units.
+float to_design(float pixel, float frame, float design) {
+  const float scale = frame / design;
+  return scale > 0 ? pixel / scale : pixel;
+}
+
+// The pixel on a side of `frame` pixels the view reads as `target`: the nearest float to
+// it that does, when one of the few around it does.
+float pixel_reading(float target, float frame, float design) {
+  const float first = target * (frame / design);
+  float below = first, above = first;
+  for (int i = 0; i < 64; ++i) {
+    if (to_design(below, frame, design) == target) return below;
+    if (to_design(above, frame, design) == target) return above;
+    below = std::nextafter(below, -1e30f);
+    above = std::nextafter(above, 1e30f);
+  }
+  return first;
+}
+
+}  // namespace
+
 engine::Point design_to_frame(double x, double y) {
   const engine::View& view = engine::Director::shared_view();
   const engine::Size design = view.design_size();
   const engine::Size frame = view.frame_size();
-  return {static_cast<float>(x * frame.width / design.width),
-          static_cast<float>((design.height - y) * frame.height / design.height)};
+  return {to_pixel(x, frame.width, design.width),
+          to_pixel(design.height - y, frame.height, design.height)};
+}
+
+SurfaceSize recorded_surface(int width, int height) {
+  while (width > kMaxRecordedSide || height > kMaxRecordedSide) {
+    width = (width + 1) / 2;
+    height = (height + 1) / 2;
+  }
+  return {width, height};
+}
+
+namespace {
+
+// On one axis: the pixel of a `live` side that reads as the replay's `recorded` side reads
+// design coordinate `v` (in pixel order: y counted from the top); false when none does.
+bool axis_pixel(double v, float live, float recorded, float design, float& pixel) {
+  const float target = to_design(to_pixel(v, recorded, design), recorded, design);
+  pixel = pixel_reading(target, live, design);
+  return to_design(pixel, live, design) == target;
+}
+
+}  // namespace
+
+engine::Point touch_pixels(double& x, double& y, SurfaceSize recorded) {
+  const engine::View& view = engine::Director::shared_view();
+  const engine::Size design = view.design_size();
+  const engine::Size frame = view.frame_size();
+  const float rw = static_cast<float>(recorded.width), rh = static_cast<float>(recorded.height);
+  if (recorded.width <= 0 || recorded.height <= 0 || (rw == frame.width && rh == frame.height))
+    return design_to_frame(x, y);
+  // A point no pixel here reads alike moves by a step or two of the recording's precision.
+  auto snap = [](double& v, bool flip, float live, float rec, float side, float& pixel) {
+    for (double step : {0.0, 1.0, -1.0, 2.0, -2.0}) {
+      const double moved = v + step / kPointsPerUnit;
+      if (axis_pixel(flip ? side - moved : moved, live, rec, side, pixel)) {
+        v = moved;
+        return;
+      }
+    }
+    axis_pixel(flip ? side - v : v, live, rec, side, pixel);  // the nearest there is
+  };
+  engine::Point at;
+  snap(x, false, frame.width, rw, design.width, at.x);
+  snap(y, true, frame.height, rh, design.height, at.y);
+  return at;
 }
 
 void SessionRecorder::add_line(const std::string& line) {
@@ -70,8 +143,15 @@ void SessionRecorder::put(const std::string& text) {
   file_.close(error);
 }
 
+// A surface line naming the surface the recording gives: `width` x `height`, or halved.
+std::string SessionRecorder::surface_line(const char* verb, int width, int height) {
+  recorded_ = recorded_surface(width, height);
+  return std::string(verb) + " " + std::to_string(recorded_.width) + " " +
+         std::to_string(recorded_.height);
+}
+
 void SessionRecorder::start(int width, int height) {
-  add_line("start " + std::to_string(width) + " " + std::to_string(height));
+  add_line(surface_line("start", width, height));
 }
 
 void SessionRecorder::start_game(int width, int height) {
@@ -92,9 +172,9 @@ bool SessionRecorder::dispatch(HostCommand c) {
   if (const char* p = phase(c.kind)) {
     const engine::Point d = engine::Director::shared_view().frame_to_view({c.x, c.y});
     const engine::Size design = engine::Director::shared_view().design_size();
-    const double x = std::round(d.x * kPointsPerUnit) / kPointsPerUnit;
-    const double y = std::round((design.height - d.y) * kPointsPerUnit) / kPointsPerUnit;
-    const engine::Point at = design_to_frame(x, y);
+    double x = std::round(d.x * kPointsPerUnit) / kPointsPerUnit;
+    double y = std::round((design.height - d.y) * kPointsPerUnit) / kPointsPerUnit;
+    const engine::Point at = touch_pixels(x, y, recorded_);
     c.x = at.x;
     c.y = at.y;
     add_line(std::string("touch ") + p + " " + std::to_string(c.id) + " " + number(x, 2) + " " +
@@ -139,12 +219,12 @@ void SessionRecorder::wait(double seconds) {
 }
 
 void SessionRecorder::surface_created(int width, int height) {
-  add_line("surface " + std::to_string(width) + " " + std::to_string(height));
+  add_line(surface_line("surface", width, height));
   casebook::surface_created(width, height);
 }
 
 void SessionRecorder::surface_changed(int width, int height) {
-  add_line("resize " + std::to_string(width) + " " + std::to_string(height));
+  add_line(surface_line("resize", width, height));
   casebook::surface_changed(width, height);
 }
 

@@ -19,6 +19,19 @@ namespace hosts {
 // what the sim hands the game for a script's point.
 engine::Point design_to_frame(double x, double y);
 
+// The largest surface side a recording names: what the sim takes. A larger surface is
+// recorded halved (in both sides) until it fits, keeping its shape.
+inline constexpr int kMaxRecordedSide = 4096;
+struct SurfaceSize {
+  int width, height;
+};
+SurfaceSize recorded_surface(int width, int height);
+
+// The frame pixels on the current view for design point (x, y) such that the game reads the
+// very design point it reads when a replay on a `recorded` surface hands it that point. Where
+// no pixel here reads alike, (x, y) is moved by up to two steps of 1/100 onto one that does.
+engine::Point touch_pixels(double& x, double& y, SurfaceSize recorded);
+
 class SessionRecorder {
  public:
   // Starts the recording: the game's first surface, width x height pixels.
@@ -33,7 +46,7 @@ class SessionRecorder {
   // Records a command meant for the game and delivers it (hosts::dispatch); false for the
   // host's own commands, which are neither recorded nor delivered. A touch's position is
   // first moved onto the recorded design point (to 1/100 of a unit), so a replay hands the
-  // game the very same frame pixels.
+  // game the very same design point (and, on a surface recorded as it is, the same pixels).
   bool dispatch(HostCommand command);
 
   // Records one frame of a real time step and gives the step to run: `seconds` to whole
@@ -61,9 +74,11 @@ class SessionRecorder {
 
  private:
   void add_line(const std::string& line);
+  std::string surface_line(const char* verb, int width, int height);
   // Writes to the file written to, if any; a failed write is told once and ends the writing.
   void put(const std::string& text);
   std::vector<std::uint8_t> data_;  // text lines, and frames as a marker and a varint
+  SurfaceSize recorded_{0, 0};      // the surface the recording names
   long frames_ = 0;
   engine::OutputFile file_;
 };

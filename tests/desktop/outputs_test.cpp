@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "engine/director.h"
 #include "hosts/common/session_recorder.h"
 
 namespace {
@@ -84,6 +86,49 @@ TEST(DesktopOutputs, AFailedRecordingWriteIsToldOnceAndTheSessionGoesOn) {
   EXPECT_FALSE(other.write_to(pipe.string(), error));
   EXPECT_NE(error.find("a named pipe with no reader"), std::string::npos) << error;
   fs::remove(pipe);
+}
+
+}  // namespace
+
+namespace {
+
+// A surface larger than a script may name is recorded halved until it fits; a touch on it is
+// handed to the game at the pixels whose design point is bit for bit the replay's (for a few
+// points of a surface of odd sides no pixel near is).
+TEST(RecordedSurface, LargeSurfacesAreRecordedSmallerAndTouchesReadTheSameDesignPoint) {
+  struct Size {
+    int w, h, rw, rh;
+  } sizes[] = {{1024, 768, 1024, 768},   {4096, 4096, 4096, 4096},   {4097, 3000, 2049, 1500},
+               {7680, 4320, 3840, 2160}, {20000, 15000, 2500, 1875}, {32767, 1, 4096, 1},
+               {5461, 4096, 2731, 2048}};
+  engine::View& view = engine::Director::shared_view();
+  const engine::Size kept = view.frame_size();
+  view.set_design_resolution_exact_fit({1024, 768});
+  for (const auto& s : sizes) {
+    const hosts::SurfaceSize r = hosts::recorded_surface(s.w, s.h);
+    EXPECT_EQ(r.width, s.rw) << s.w << " x " << s.h;
+    EXPECT_EQ(r.height, s.rh) << s.w << " x " << s.h;
+    hosts::SessionRecorder recorder;
+    recorder.start(s.w, s.h);
+    EXPECT_EQ(recorder.script(),
+              "start " + std::to_string(s.rw) + " " + std::to_string(s.rh) + "\ndump\n");
+    int differ = 0;
+    for (int i = 0; i < 4000; ++i) {
+      double x = std::round(i * 25.61) / 100, y = std::round(i * 19.23) / 100;
+      const double asked_x = x, asked_y = y;
+      view.set_frame_size({float(s.w), float(s.h)});
+      const engine::Point live = view.frame_to_view(hosts::touch_pixels(x, y, r));
+      EXPECT_LE(std::abs(x - asked_x) + std::abs(y - asked_y), 0.041) << "moved by at most 2/100";
+      // The replay: the sim hands the game the point on the recorded surface.
+      view.set_frame_size({float(r.width), float(r.height)});
+      const engine::Point replay = view.frame_to_view(hosts::design_to_frame(x, y));
+      if (live.x != replay.x || live.y != replay.y) ++differ;
+    }
+    // Halved exactly, every point reads alike; otherwise a few cannot, in any pixel near.
+    const bool exact = s.w % s.rw == 0 && s.h % s.rh == 0;
+    EXPECT_LE(differ, exact ? 0 : 60) << s.w << " x " << s.h;
+  }
+  view.set_frame_size(kept);
 }
 
 }  // namespace
