@@ -188,8 +188,10 @@
     var bundles = {};
     var order = build.bundles.map(function (b) { return b.name; });
     var fsReady = false;
-    // Bundles in flight: a few at once, so that each does not wait a round trip for the last.
+    // Bundles in flight: a few at once on the way to the first case, so that each does not
+    // wait a round trip for the last.
     var inFlight = 3;
+    var firstCase = order.indexOf('case-1');
     var loading = {};
     var codeIn = false;
     var waitingFor = [];
@@ -225,15 +227,19 @@
     }
     function next() {
       var free = function (n) { return !bundles[n].here && !bundles[n].bytes && !loading[n]; };
-      // What the game waits for goes at once; then the next in play order: one beside the
-      // code, a few at a time once the code and the title's own are in and the code compiles
-      // and runs (earlier they would only share the link with what the title needs).
+      // What the game waits for goes at once. Then the next in play order: only the title's
+      // beside the code; once the code and the title's are in, those on the way to the first
+      // case (case select's, the shared files, case 1's) three at a time, since every one of
+      // them is needed before that case opens; the rest one at a time, so that they never
+      // share the link with what play needs next.
       missing(waitingFor).filter(free).forEach(fetchBundle);
       var titleIn = bundles[order[0]].bytes || bundles[order[0]].here;
-      var room = titleIn && codeIn ? inFlight : 1;
-      while (Object.keys(loading).length < room) {
+      for (;;) {
         var pick = order.filter(free)[0];
         if (!pick) return;
+        var busy = Object.keys(loading).length;
+        var early = order.indexOf(pick) <= firstCase;
+        if (busy >= (titleIn && codeIn && early ? inFlight : 1)) return;
         fetchBundle(pick);
       }
     }

@@ -2,8 +2,9 @@
 // 10 Mbit/s + 40 ms the title comes within half a megabyte and title -> case select -> case 1,
 // tapped as soon as each screen is complete, plays as the sim; a tap on a case whose files are
 // held back waits with the indicator and a console line, then plays as the sim; code cut off
-// is tried again, and code that never comes fails the page with a message; bundles come three
-// at a time in play order once the title's and the code are in; a second visit
+// is tried again, and code that never comes fails the page with a message; once the title's
+// bundle and the code are in, those on the way to case 1 come three at a time, the rest one by
+// one, in play order; a second visit
 // with the network off plays title -> case 1; a rebuilt page with one changed file is served
 // the new file and its old cache is dropped.
 //
@@ -148,7 +149,7 @@ await check('a tap on a case whose files are held back waits with the indicator,
   assert.ok(waits.some((w) => w.file === 'level-1-bg.png' && w.bundles.includes('case-1') && w.ms > 0), JSON.stringify(waits));
 });
 
-await check('beside the code only the title\'s bundle comes; then three at a time, in play order', async (newPage) => {
+await check('beside the code only the title\'s bundle comes; then the way to case 1 three at a time, the rest one by one', async (newPage) => {
   const page = await newPage();
   const asked = [];
   const held = [];
@@ -163,14 +164,18 @@ await check('beside the code only the title\'s bundle comes; then three at a tim
   await page.goto(`${base}?hold`);
   await page.evaluate(() => window.casebook.ready);
   const order = await page.evaluate(() => JSON.parse(document.getElementById('casebook-build').textContent).bundles.map((b) => b.name));
+  assert.deepEqual(order.slice(0, 4), ['title', 'select', 'cases', 'case-1']);
+  const count = (state) => page.evaluate((s) => Object.values(window.casebook.files()).filter((x) => x === s).length, state);
   await page.waitForFunction(() => Object.values(window.casebook.files()).filter((s) => s === 'loading').length === 3);
   assert.deepEqual(asked, order.slice(0, 4), 'the title\'s, then the next three');
-  held.shift().continue();
-  await page.waitForFunction((n) => Object.values(window.casebook.files()).filter((s) => s === 'here').length === n, {}, 2);
-  await page.waitForFunction(() => Object.values(window.casebook.files()).filter((s) => s === 'loading').length === 3);
-  assert.deepEqual(asked, order.slice(0, 5), 'one more as one came');
+  held.splice(0).forEach((r) => r.continue());
+  await page.waitForFunction(() => Object.values(window.casebook.files()).filter((s) => s === 'here').length === 4);
+  await page.waitForFunction(() => Object.values(window.casebook.files()).filter((s) => s === 'loading').length === 1);
+  await new Promise((r) => setTimeout(r, 200));
+  assert.equal(await count('loading'), 1, 'one at a time after case 1\'s');
+  assert.deepEqual(asked, order.slice(0, 5));
   holding = false;
-  for (const r of held) r.continue();
+  held.splice(0).forEach((r) => r.continue());
   await page.evaluate(() => window.casebook.loaded);
 });
 
