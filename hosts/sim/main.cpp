@@ -321,6 +321,7 @@ int main(int argc, char** argv) {
                    why.c_str());
       return 2;
     }
+    if (got == sim::LineReader::Got::line && line.empty()) continue;
     std::optional<sim::Command> command;
     if (got == sim::LineReader::Got::line) command = sim::parse_line(line, &why);
     if (command && command->verb == sim::Verb::start && started)
