@@ -2,6 +2,7 @@
 //   casebook-assets generate [--labels] DIR
 //   casebook-assets check DIR
 //   casebook-assets plan DIR
+//   casebook-assets page-icons DIR
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "assets/check.h"
 #include "assets/generate.h"
 #include "assets/load_plan.h"
+#include "assets/page_icons.h"
 
 namespace {
 
@@ -23,7 +25,8 @@ int usage() {
                "       casebook-assets check DIR               check an asset pack against the\n"
                "                                               manifest\n"
                "       casebook-assets plan DIR                print the web page's load group of\n"
-               "                                               every file, in load order\n");
+               "                                               every file, in load order\n"
+               "       casebook-assets page-icons DIR          write the web page's own icons\n");
   return 2;
 }
 
@@ -61,6 +64,10 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (command == "check") return check(dir);
+    if (command == "page-icons") {
+      casebook::assets::write_page_icons(dir);
+      return 0;
+    }
     if (command == "plan") {
       std::vector<casebook::assets::PlanRefusal> refused;
       for (const auto& line : casebook::assets::load_plan(dir, &refused))

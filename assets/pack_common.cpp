@@ -52,9 +52,9 @@ Image particle_texture(const Entry& e) {
   return img;
 }
 
-Image favicon() {
-  constexpr int n = kFaviconSide;
-  constexpr float u = n / 64.0f;
+Image favicon(int side) {
+  const int n = side;
+  const float u = n / 64.0f;
   Image img(n, n);
   fill_round_rect(img, 0, 0, n, n, int(12 * u), Colour{28, 40, 72, 255});
   fill_gradient(img, int(3 * u), int(3 * u), n - int(3 * u), n / 2, Colour{255, 255, 255, 40},

@@ -39,7 +39,7 @@ Image particle_texture(const Entry& entry);
 inline constexpr const char* kFavicon = "favicon.png";
 inline constexpr int kFaviconSide = 64;
 
-// A magnifying glass on a dark rounded square, kFaviconSide pixels a side.
-Image favicon();
+// A magnifying glass on a dark rounded square, `side` pixels a side.
+Image favicon(int side = kFaviconSide);
 
 }  // namespace casebook::assets

@@ -41,11 +41,42 @@
     message.style.display = 'block';
   }
 
+  // Back is the game's back. While the game runs the page keeps one history entry of its own
+  // above the one it was opened on (pushed at the player's first input, so that the browser
+  // does not skip it), and the browser's back (a gesture, a button, Alt+Left) leaving it goes
+  // to the game as its back key; the entry comes back while the game goes on. Once the game
+  // has ended the page gives the entry up, so the next back leaves the page.
+  var ended = false;
+  var gameStarted = false;
+  var onOwnEntry = function () { return !!(history.state && history.state.casebook === 'game'); };
+  function keepEntry() {
+    if (!ended && gameStarted && !onOwnEntry()) history.pushState({casebook: 'game'}, '');
+  }
+  ['pointerdown', 'keydown', 'touchend'].forEach(function (type) {
+    addEventListener(type, keepEntry, true);
+  });
+  addEventListener('popstate', function () {
+    if (ended || !gameStarted || onOwnEntry()) return;
+    // The entry comes back at once; a back that ends the game (on the title) gives it up when
+    // the game tells so, at its next frame.
+    keepEntry();
+    Module.ccall('casebook_web_back', null, [], []);
+  });
+  function gameEnded() {
+    ended = true;
+    show('The game has ended.', true);
+    again.focus();
+    if (onOwnEntry()) history.back();
+  }
+
   // A fresh game in place of the one that ended.
   again.addEventListener('click', function () {
     message.style.display = 'none';
     canvas.style.display = 'block';
+    ended = false;
     Module.ccall('casebook_web_play_again', null, [], []);
+    canvas.focus();
+    keepEntry();
   });
 
   // On a phone held sideways, the first touch asks for the whole screen and for it to stay
@@ -350,6 +381,8 @@
     casebookFiles: files,
     casebookPage: {
       ready: function () {
+        if (gameStarted) return;  // a new game after "Play again"
+        gameStarted = true;
         loading.style.display = 'none';
         ready.resolve();
         // Once every file is here: the page and its own files kept too, and the worker that
@@ -362,7 +395,7 @@
         }).catch(function () {});
       },
       failed: function (text) { show(text); ready.reject(new Error(text)); },
-      ended: function () { show('The game has ended.', true); },
+      ended: gameEnded,
       turn: function (on) { turn.style.display = on ? 'flex' : 'none'; }
     },
     preRun: [function () { files.mount(); }],

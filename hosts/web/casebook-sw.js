@@ -1,10 +1,14 @@
-// The page's service worker: a second visit plays with the network off. The page keeps every
-// file it fetched in the cache of its build ("casebook-" and the build's id); this worker
-// answers from those caches, the page itself from the network first so that a new build is
-// seen at once. A new build's worker drops every other build's cache when it takes over.
+// The page's service worker: a second visit plays with the network off, and a stalled network
+// never keeps a returning player waiting. The page keeps every file it fetched in the cache of
+// its build ("casebook-" and the build's id); this worker answers from those caches, the page
+// itself from the network when it comes within a moment (so that a new build is seen at
+// once), else from the cache. A new build's worker drops every other build's cache when it
+// takes over.
 'use strict';
 const build = /*casebook-build-id*/"";
 const ours = 'casebook-' + build;
+// How long the page may take from the network before the kept one answers.
+const pageWaitMs = 500;
 
 self.addEventListener('install', () => self.skipWaiting());
 
@@ -17,13 +21,24 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
+// The page as the network gives it, unless that takes longer than pageWaitMs or fails and a
+// copy is kept: then the kept one.
+async function page(request) {
+  const network = fetch(request);
+  const kept = caches.match(request, {ignoreSearch: true});
+  const late = new Promise((resolve) => setTimeout(() => resolve('late'), pageWaitMs));
+  const first = await Promise.race([network.catch(() => 'failed'), late]);
+  if (first !== 'late' && first !== 'failed') return first;
+  const copy = await kept;
+  if (copy) return copy;
+  return network.catch(() => Response.error());
+}
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   if (request.mode === 'navigate') {
-    // The page: the network's when there is one, else the last one kept.
-    event.respondWith(fetch(request).catch(async () =>
-      (await caches.match(request, {ignoreSearch: true})) || Response.error()));
+    event.respondWith(page(request));
     return;
   }
   // Build files are named by their content: a kept one is the one asked for.

@@ -44,7 +44,7 @@ struct Host {
   hosts::EventLog events;
   hosts::SessionRecorder recorder;
   int width = 0, height = 0;  // the drawing buffer, in pixels
-  bool portrait = false;      // a touch screen taller than wide
+  bool portrait = false;      // a touch screen held upright where the picture would be small
   double left = 0, top = 0;   // the canvas on the page, CSS pixels
   double last_time_ms = -1;
   bool first_frame = true;
@@ -65,7 +65,9 @@ struct Host {
     left = canvas_left();
     top = canvas_top();
     input.set_sizes(css_w, css_h, w, h);
-    portrait = touch_screen() && css_h > css_w;
+    // Upright, the 4:3 picture fills the width (3/4 w by w): a phone is asked to turn when that
+    // covers less than half its screen (h over 1.5 w); an upright tablet plays between bars.
+    portrait = touch_screen() && css_h > 1.5 * css_w;
     box.fit(w, h);
     if (renderer) renderer->set_frame_origin(box.picture().x, box.gl_y());
     if (w == width && h == height) return;
@@ -261,6 +263,10 @@ EMSCRIPTEN_KEEPALIVE const char* casebook_web_record() {
   static std::string text;
   text = g_host->recorder.script();
   return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void casebook_web_back() {
+  g_host->apply(g_host->input.key_down("BrowserBack", false));
 }
 
 EMSCRIPTEN_KEEPALIVE void casebook_web_hold(int held) {

@@ -4,9 +4,11 @@
 // of every file they make smaller.
 //
 //   node package.mjs --code DIR --page casebook.html --worker casebook-sw.js --pack DIR
-//                    --plan FILE --out DIR [--script casebook-page.js]
+//                    --plan FILE --out DIR [--icons DIR]
 //
-// The page's script is casebook-page.js beside the page unless --script names another.
+// The page's script (casebook-page.js) and its web app manifest (casebook-manifest.json) are
+// the ones beside the page; the manifest and the icons it names (`casebook-assets page-icons
+// DIR`) ship when --icons is given.
 // The plan (casebook-assets plan PACK) gives every pack file's group, one "GROUP<TAB>FILE" a
 // line, in load order. Files of the out folder from an earlier build are removed.
 //
@@ -253,18 +255,35 @@ const iconName = appendPackFile(iconOut, 'favicon.png') !== null
   ? emitScratch(iconOut, (hash) => `casebook-icon.${hash}.png`) : (fs.closeSync(iconOut.fd), null);
 
 // The page's script.
-const script = fs.readFileSync(args.script || path.join(path.dirname(args.page), 'casebook-page.js'));
+const source = path.dirname(args.page);
+const script = fs.readFileSync(path.join(source, 'casebook-page.js'));
 const scriptName = emit(`casebook-page.${hashOf(script)}.js`, script);
 
+// The web app manifest, with its icons, each named by its hash.
+let manifestName = null;
+let touchIcon = null;
+const iconNames = [];
+if (args.icons) {
+  const manifest = JSON.parse(fs.readFileSync(path.join(source, 'casebook-manifest.json'), 'utf8'));
+  for (const icon of manifest.icons) {
+    const bytes = fs.readFileSync(path.join(args.icons, icon.src));
+    icon.src = emit(`casebook-${path.basename(icon.src, '.png')}.${hashOf(bytes)}.png`, bytes);
+    iconNames.push(icon.src);
+  }
+  touchIcon = manifest.icons.find((i) => i.purpose !== 'maskable').src;
+  const bytes = Buffer.from(JSON.stringify(manifest, null, 1));
+  manifestName = emit(`casebook-manifest.${hashOf(bytes)}.json`, bytes);
+}
+
 const build = {
-  id: hashOf(JSON.stringify({code, bundles, scriptName, iconName, page: hashOf(fs.readFileSync(args.page))})),
+  id: hashOf(JSON.stringify({code, bundles, scriptName, iconName, manifestName, page: hashOf(fs.readFileSync(args.page))})),
   js: code.js,
   jsBytes: sizeOf(code.js),
   wasm: code.wasm,
   wasmBytes: sizeOf(code.wasm),
   bundles,
   // The page's own files, kept with the rest for a visit offline.
-  pageFiles: [scriptName, ...(iconName ? [iconName] : [])],
+  pageFiles: [scriptName, ...(iconName ? [iconName] : []), ...iconNames, ...(manifestName ? [manifestName] : [])],
 };
 
 // The page and the worker, with the build's table and id filled in.
@@ -285,11 +304,13 @@ emit('casebook.html', fill(args.page, [
   ['{{build}}', table],
   ['{{page-script}}', scriptName],
   ['{{icon}}', iconName ? `<link rel="icon" href="${iconName}">` : ''],
+  ['{{manifest}}', manifestName
+    ? `<link rel="manifest" href="${manifestName}">\n<link rel="apple-touch-icon" href="${touchIcon}">` : ''],
 ]));
 emit('casebook-sw.js', fill(args.worker, [['/*casebook-build-id*/""', JSON.stringify(build.id)]]));
 
 // Out with the last build's files, in with this one's, each compressed where that helps.
-const ours = /^casebook([.-].*)?\.(html|js|wasm|data|png)(\.br|\.gz)?$/;
+const ours = /^casebook([.-].*)?\.(html|js|wasm|data|png|json)(\.br|\.gz)?$/;
 for (const name of fs.readdirSync(args.out)) {
   if (ours.test(name) && !written.has(name.replace(/\.(br|gz)$/, ''))) fs.rmSync(path.join(args.out, name));
 }

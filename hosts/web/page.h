@@ -83,6 +83,8 @@ EMSCRIPTEN_KEEPALIVE void casebook_web_files_arrived();
 EMSCRIPTEN_KEEPALIVE int casebook_web_pending();
 // The session so far as a sim script that replays it (casebook.record(), what F9 downloads).
 EMSCRIPTEN_KEEPALIVE const char* casebook_web_record();
+// The browser's back (the page's own history entry left): the game's back key, as Escape.
+EMSCRIPTEN_KEEPALIVE void casebook_web_back();
 // Holds the frame loop (frames are then drawn but not stepped) or lets it go (casebook.hold()).
 EMSCRIPTEN_KEEPALIVE void casebook_web_hold(int held);
 // Steps the game by frames of exactly 1/60 s, as the sim's `wait` does, and draws the last

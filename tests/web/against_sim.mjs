@@ -115,7 +115,8 @@ export async function click(page, [x, y], viewport = full) {
 }
 
 // Plays steps on the page at that viewport, each touch by the mouse or, with `touch`, a
-// finger; keeps the dumps and the shots of the canvas.
+// finger, each back by the back key or, with `back: 'browser'`, the browser's back; keeps the
+// dumps and the shots of the canvas.
 export function player(page, viewport = full) {
   const web = [];
   const shots = {};
@@ -142,7 +143,8 @@ export function player(page, viewport = full) {
       await page.mouse.up();
       mouseAt = null;
     }
-    if (s.back) await page.keyboard.press('Backspace');
+    if (s.back === 'browser') await page.goBack();
+    else if (s.back) await page.keyboard.press('Backspace');
     if (s.wait) await advance(page, s.wait);
     if (s.dump) web.push(await dump(page));
     if (s.shot) shots[s.shot] = await (await page.$('#canvas')).screenshot({type: 'png'});
