@@ -162,55 +162,93 @@
 
   var pause = function (ms) { return new Promise(function (resolve) { setTimeout(resolve, ms); }); };
 
-  // The bytes of one fetch of a build file, from the cache or the network; `onBytes(n)` as
-  // they come.
-  function fetchOnce(url, onBytes) {
+  // Every build file is checked against the table's SHA-256 before it is used or kept: by the
+  // page where the browser offers the digest (as it does wherever it offers the cache), else
+  // by the browser's own integrity check of the fetch.
+  var subtle = window.crypto && crypto.subtle;
+  var hexOf = function (buffer) {
+    return Array.prototype.map.call(new Uint8Array(buffer), function (b) { return (b + 256).toString(16).slice(1); }).join('');
+  };
+  function integrity(url) {
+    var hex = build.sha256[url];
+    var text = '';
+    for (var i = 0; i < hex.length; i += 2) text += String.fromCharCode(parseInt(hex.substr(i, 2), 16));
+    return 'sha256-' + btoa(text);
+  }
+  function damaged(url) {
+    var error = new Error(url + ' came damaged');
+    error.damaged = true;
+    return error;
+  }
+  function checked(url, buffer) {
+    if (!subtle) return Promise.resolve(buffer);
+    return subtle.digest('SHA-256', buffer).then(function (digest) {
+      if (hexOf(digest) !== build.sha256[url]) throw damaged(url);
+      return buffer;
+    });
+  }
+
+  // The bytes of one fetch of a build file, checked: from the build's cache, or else the
+  // network (then kept); `onBytes(n)` as they come. A kept copy that is not the file is
+  // dropped. `fresh` goes past every cache, the browser's and the worker's.
+  function fetchOnce(url, onBytes, fresh) {
     return cacheReady.then(function (cache) {
-      return (cache ? cache.match(url) : Promise.resolve(null)).then(function (kept) {
-        if (kept) return kept.arrayBuffer();
-        return fetch(url).then(function (response) {
-          if (!response.ok) throw new Error(url + ': ' + response.status);
-          var reader = response.body.getReader();
-          var chunks = [];
-          var length = 0;
-          var pump = function () {
-            return reader.read().then(function (r) {
-              if (r.done) return;
-              chunks.push(r.value);
-              length += r.value.length;
-              onBytes(r.value.length);
-              return pump();
+      var fromNetwork = function () {
+        return fetch(url, {cache: fresh ? 'reload' : 'default', integrity: subtle ? '' : integrity(url)})
+            .catch(function (error) { throw new Error(url + ': ' + error.message); })
+            .then(function (response) {
+              if (!response.ok) throw new Error(url + ': ' + response.status);
+              var reader = response.body.getReader();
+              var chunks = [];
+              var length = 0;
+              var pump = function () {
+                return reader.read().then(function (r) {
+                  if (r.done) return;
+                  chunks.push(r.value);
+                  length += r.value.length;
+                  onBytes(r.value.length);
+                  return pump();
+                });
+              };
+              return pump().then(function () {
+                var bytes = new Uint8Array(length);
+                var at = 0;
+                chunks.forEach(function (c) { bytes.set(c, at); at += c.length; });
+                return checked(url, bytes.buffer);
+              }).then(function (buffer) {
+                if (cache) {
+                  var type = response.headers.get('Content-Type') || 'application/octet-stream';
+                  cache.put(url, new Response(buffer, {headers: {'Content-Type': type}})).catch(function () {});
+                }
+                return buffer;
+              });
             });
-          };
-          return pump().then(function () {
-            var bytes = new Uint8Array(length);
-            var at = 0;
-            chunks.forEach(function (c) { bytes.set(c, at); at += c.length; });
-            if (cache) {
-              var type = response.headers.get('Content-Type') || 'application/octet-stream';
-              cache.put(url, new Response(bytes, {headers: {'Content-Type': type}})).catch(function () {});
-            }
-            return bytes.buffer;
-          });
+      };
+      if (!cache || fresh) return fromNetwork();
+      return cache.match(url).then(function (kept) {
+        if (!kept) return fromNetwork();
+        return kept.arrayBuffer().then(function (buffer) { return checked(url, buffer); }).catch(function () {
+          console.warn('casebook: the kept ' + url + ' is damaged; it is fetched again');
+          return cache.delete(url).then(fromNetwork);
         });
       });
     });
   }
 
-  // A build file's bytes; a fetch that fails is tried again after a pause, `tries` times in
-  // all (for ever when not given). `onBytes(n)` counts what comes, and takes back (n < 0)
-  // what a failed try had brought.
+  // A build file's bytes. A fetch that fails is tried again after a pause, past every cache:
+  // a dropped connection `tries` times in all (for ever when not given), damaged bytes four
+  // times. `onBytes(n)` counts what comes, and takes back (n < 0) what a failed try brought.
   function fetchFile(url, onBytes, tries) {
-    var tried = 0;
-    return (function attempt() {
+    var dropped = 0, spoilt = 0;
+    return (function attempt(fresh) {
       var got = 0;
-      return fetchOnce(url, function (n) { got += n; onBytes(n); }).catch(function (error) {
+      return fetchOnce(url, function (n) { got += n; onBytes(n); }, fresh).catch(function (error) {
         onBytes(-got);
-        if (++tried >= (tries || Infinity)) throw error;
+        if (error.damaged ? ++spoilt >= 4 : ++dropped >= (tries || Infinity)) throw error;
         console.warn('casebook: ' + error.message + ', trying again');
-        return pause(1000).then(attempt);
+        return pause(1000).then(function () { return attempt(true); });
       });
-    })();
+    })(false);
   }
 
   // The pack's bundles: fetched a few at a time in the build's order, those the game waits for
@@ -277,14 +315,14 @@
     function fetchBundle(name) {
       var b = bundles[name];
       loading[name] = true;
-      // A dropped connection only delays a bundle.
+      // A dropped connection only delays a bundle; one that never comes whole stops the game.
       fetchFile(b.info.url, function (n) { b.received += n; progressed(); }).then(function (bytes) {
         b.bytes = bytes;
         b.received = b.info.bytes;
         delete loading[name];
         arrived();
         next();
-      });
+      }, notLoaded);
     }
     function progressed() {
       if (waitingFor.length) showWait();
@@ -370,8 +408,26 @@
     return fetchFile(url, function (n) { codeBytes.got += n; titleProgress(); }, 4);
   }
   function notLoaded(error) {
-    show('The game could not be loaded. Check the connection and reload.');
+    show('The game could not be loaded (' + error.message + '). Check the connection and reload.');
     ready.reject(error);
+  }
+
+  // The page's own files, checked, and the page itself when the server's is still this
+  // build's (a newer build's page is never kept in this build's cache).
+  function keepPage(cache) {
+    return Promise.all(build.pageFiles.map(function (url) {
+      return fetch(url, {cache: 'reload', integrity: integrity(url)}).then(function (response) {
+        if (response.ok) return cache.put(url, response);
+      });
+    })).then(function () {
+      return fetch(location.pathname, {cache: 'no-cache'});
+    }).then(function (response) {
+      return response.ok && response.text();
+    }).then(function (text) {
+      var id = text && /<script id="casebook-build" type="application\/json">\{"id":"([0-9a-f]+)"/.exec(text);
+      if (id && id[1] === build.id)
+        return cache.put(location.pathname, new Response(text, {headers: {'Content-Type': 'text/html; charset=utf-8'}}));
+    });
   }
 
   var wasm = fetchCode(build.wasm);
@@ -389,7 +445,7 @@
         // answers from the cache on the next visit (registered last, so that it fetches
         // nothing this one needs).
         files.all.then(function () { return cacheReady; }).then(function (cache) {
-          return cache && cache.addAll([location.pathname].concat(build.pageFiles));
+          return cache && keepPage(cache);
         }).catch(function () {}).then(function () {
           if ('serviceWorker' in navigator) return navigator.serviceWorker.register('casebook-sw.js');
         }).catch(function () {});

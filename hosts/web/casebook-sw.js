@@ -22,10 +22,11 @@ self.addEventListener('activate', (event) => {
 });
 
 // The page as the network gives it, unless that takes longer than pageWaitMs or fails and a
-// copy is kept: then the kept one.
+// copy is kept: then the kept one, this build's first.
 async function page(request) {
   const network = fetch(request);
-  const kept = caches.match(request, {ignoreSearch: true});
+  const kept = caches.open(ours).then((cache) => cache.match(request, {ignoreSearch: true}))
+      .then((copy) => copy || caches.match(request, {ignoreSearch: true}));
   const late = new Promise((resolve) => setTimeout(() => resolve('late'), pageWaitMs));
   const first = await Promise.race([network.catch(() => 'failed'), late]);
   if (first !== 'late' && first !== 'failed') return first;
@@ -41,6 +42,8 @@ self.addEventListener('fetch', (event) => {
     event.respondWith(page(request));
     return;
   }
-  // Build files are named by their content: a kept one is the one asked for.
+  // What the page asks for past the caches (a file fetched again) goes to the network.
+  if (request.cache === 'reload' || request.cache === 'no-cache' || request.cache === 'no-store') return;
+  // Build files are named by their content: a kept one is the one asked for (the page checks).
   event.respondWith((async () => (await caches.match(request, {ignoreSearch: true})) || fetch(request))());
 });

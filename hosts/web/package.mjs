@@ -31,7 +31,8 @@ for (const key of ['code', 'page', 'worker', 'pack', 'plan', 'out']) {
   }
 }
 
-const hashOf = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex').slice(0, 12);
+const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest();
+const hashOf = (bytes) => sha256(bytes).toString('hex').slice(0, 12);
 
 // What the build writes, by name: bytes made here, or a scratch file of the out folder.
 const written = new Map();  // name: {bytes} or {file, size, sha}
@@ -285,6 +286,8 @@ const build = {
   // The page's own files, kept with the rest for a visit offline.
   pageFiles: [scriptName, ...(iconName ? [iconName] : []), ...iconNames, ...(manifestName ? [manifestName] : [])],
 };
+// Every file's SHA-256, which the page checks each one against before it uses or keeps it.
+build.sha256 = Object.fromEntries([...written].map(([name, what]) => [name, what.sha || sha256(what.bytes).toString('hex')]));
 
 // The page and the worker, with the build's table and id filled in.
 const fill = (file, changes) => {
@@ -303,6 +306,7 @@ const table = JSON.stringify(build).replace(/</g, '\\u003c');
 emit('casebook.html', fill(args.page, [
   ['{{build}}', table],
   ['{{page-script}}', scriptName],
+  ['{{page-script-integrity}}', `sha256-${sha256(script).toString('base64')}`],
   ['{{icon}}', iconName ? `<link rel="icon" href="${iconName}">` : ''],
   ['{{manifest}}', manifestName
     ? `<link rel="manifest" href="${manifestName}">\n<link rel="apple-touch-icon" href="${touchIcon}">` : ''],
