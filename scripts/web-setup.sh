@@ -56,8 +56,10 @@ if ! compgen -G "$deps/pugixml-*/src/pugixml.cpp" >/dev/null ||
   (cd "$deps" && apt-get "${apt_options[@]}" source -qq pugixml zlib >/dev/null)
 fi
 
-# The browser test's packages.
-if [[ ! -d tests/web/node_modules/puppeteer-core ]]; then
+# The browser test's packages, again whenever package.json names one that is not there.
+if ! (cd tests/web && node -e 'const fs = require("fs");
+  for (const d of Object.keys(require("./package.json").dependencies))
+    if (!fs.existsSync(`node_modules/${d}/package.json`)) process.exit(1);'); then
   echo "web-setup: installing the browser test's npm packages"
   (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 fi
