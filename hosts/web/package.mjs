@@ -309,7 +309,7 @@ emit('casebook.html', fill(args.page, [
   ['{{page-script-integrity}}', `sha256-${sha256(script).toString('base64')}`],
   ['{{icon}}', iconName ? `<link rel="icon" href="${iconName}">` : ''],
   ['{{manifest}}', manifestName
-    ? `<link rel="manifest" href="${manifestName}">\n<link rel="apple-touch-icon" href="${touchIcon}">` : ''],
+    ? `<link rel="manifest" href="${manifestName}" crossorigin="use-credentials">\n<link rel="apple-touch-icon" href="${touchIcon}">` : ''],
 ]));
 emit('casebook-sw.js', fill(args.worker, [['/*casebook-build-id*/""', JSON.stringify(build.id)]]));
 

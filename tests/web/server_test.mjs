@@ -80,7 +80,13 @@ function request(pathText, {method = 'GET', headers = {}} = {}) {
 }
 
 const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: 'new', args: chromiumArgs()});
-// The page loads to its first frame.
+// The page loads to its first frame. The browser keeps its connections for later pages: the
+// server closes them once idle, and `settled()` waits until it has.
+let lastPageLoad = 0;
+// The server closes a connection that sent no request 10 s after it opened, one idle between
+// requests 5 s after its last answer.
+const idleCloseMs = 10000;
+const settled = () => sleep(Math.max(0, lastPageLoad + idleCloseMs + 500 - Date.now()));
 async function pageLoads(after) {
   assert.equal(serverExited, null, `the server exited (${serverExited}) after ${after}`);
   const page = await browser.newPage();
@@ -101,6 +107,7 @@ async function pageLoads(after) {
     assert.deepEqual(refused, [], `requests the page made were refused after ${after}`);
   } finally {
     await page.close();
+    lastPageLoad = Date.now();
   }
 }
 
@@ -303,6 +310,7 @@ await check('pipelined requests are answered one at a time, in order, and a long
 });
 
 await check('a connection that pipelines thousands of requests and never reads holds a descriptor or two', async () => {
+  await settled();
   const before = descriptors();
   const base = memory().now;
   const sockets = await Promise.all([0, 1, 2].map(() => new Promise((resolve) => {
