@@ -328,7 +328,8 @@ await check('a connection that pipelines thousands of requests and never reads h
   const after = descriptors();
   assert.ok(held <= before + 3 * 2, `${held} descriptors held (${before} before)`);
   assert.ok(resident - base < 60, `resident ${base.toFixed(0)} MB before, ${resident.toFixed(0)} MB held`);
-  assert.equal(after, before, 'descriptors once the connections closed');
+  // An earlier check's keep-alive connection may time out meanwhile: fewer is fine, more is a leak.
+  assert.ok(after <= before, `${after} descriptors once the connections closed (${before} before)`);
   await pageLoads('the unread pipelines');
 });
 
