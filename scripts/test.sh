@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in a normal build, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the web build in headless Chromium; then
-# builds everything with clang and runs each fuzzer briefly.
+# Installs what is missing, builds, and runs every test: once in a normal build, then the
+# GL-free suites cross-built for ARM under qemu-user and the Android flavour of the library,
+# once under AddressSanitizer and UndefinedBehaviorSanitizer, and the web build in headless
+# Chromium; then builds everything with clang and runs each fuzzer briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,6 +23,9 @@ run_suite() {
 
 echo "== build and test"
 run_suite normal
+
+echo "== ARM (arm64, armhf) under qemu-user, and the Android flavour of the library"
+./scripts/arm-test.sh build
 
 echo "== build and test under address and undefined-behaviour sanitizers"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"

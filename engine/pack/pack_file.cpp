@@ -54,7 +54,8 @@ int open_checked(const std::string& path, std::size_t cap, std::string* error, s
     why = "unreadable";
   else if (!S_ISREG(st.st_mode))
     why = "not a regular file";
-  if (why || std::size_t(st.st_size) > cap) {
+  // Compared as 64-bit: a size_t of 32 bits would cut a huge file down to a small one.
+  if (why || std::uint64_t(st.st_size) > cap) {
     ::close(fd);
     fail(error, why ? std::string(why) : over_cap_reason(cap));
     return -1;

@@ -81,10 +81,7 @@ Script& Script::dump(const std::string& label) {
 }
 
 Script& Script::flush() {
-  // Appended rather than added: gcc 12 at -O3 sees an overlapping copy in "~" + string.
-  std::string label = "~";
-  label += std::to_string(++flushes_);
-  return dump(label);
+  return dump("~" + std::to_string(++flushes_));
 }
 
 const json& Play::at(const std::string& label) const {
