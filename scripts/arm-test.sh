@@ -20,6 +20,19 @@ if [[ ! -d $pack ]]; then
   exit 2
 fi
 
+# Seeded random play through every case, written by the native soak, replayed on each ARM
+# build: the dumps must be the same to the byte as the native sim's (float rounding, char
+# signedness and integer widths all show in them). Shots are left out: the ARM builds draw none.
+replays=$native/arm-replays
+rm -rf "$replays"
+mkdir -p "$replays/scripts"
+"$native/tests/soak/soak-tests" --seeds 0-19 --steps 150 --keep "$replays/scripts" >/dev/null
+for script in "$replays"/scripts/seed-*.sim; do
+  name=$(basename "$script" .sim)
+  grep -v '^shot ' "$script" >"$replays/$name.sim"
+  "$native/hosts/sim/casebook-sim" --assets "$pack" "$replays/$name.sim" >"$replays/$name.native.txt"
+done
+
 targets=(casebook-sim engine-tests sim-tests title-tests case-select-tests cases-tests)
 suites=(tests/engine/engine-tests tests/sim/sim-tests tests/title/title-tests
   tests/case_select/case-select-tests tests/cases/cases-tests)
@@ -65,6 +78,15 @@ for arch in aarch64-linux-gnu arm-linux-gnueabihf; do
   for pid in "${pids[@]}"; do
     wait "$pid" || failed=1
   done
+  for script in "$replays"/seed-*.sim; do
+    name=$(basename "$script" .sim)
+    "$emulator" "$dir/hosts/sim/casebook-sim" --assets "$pack" "$script" >"$replays/$name.$arch.txt"
+    if ! cmp -s "$replays/$name.native.txt" "$replays/$name.$arch.txt"; then
+      echo "FAIL $arch: $script gives other dumps than natively ($replays/$name.$arch.txt)"
+      failed=1
+    fi
+  done
+  echo "replays: the native dumps of $(ls "$replays"/seed-*.sim | wc -l) soak scripts checked"
   if ((failed)); then
     echo "arm-test: $arch: a suite failed" >&2
     exit 1

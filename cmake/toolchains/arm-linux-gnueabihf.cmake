@@ -11,3 +11,6 @@ set(CMAKE_LIBRARY_ARCHITECTURE arm-linux-gnueabihf)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm)
 # pkg-config sees only this architecture's packages.
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/arm-linux-gnueabihf/pkgconfig:/usr/share/pkgconfig)
+# gcc notes that it passes some structures as gcc 7.1 began to: no code here is built by an
+# older one.
+set(CMAKE_CXX_FLAGS_INIT -Wno-psabi)
