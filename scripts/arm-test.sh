@@ -53,19 +53,15 @@ run_suite() {
   fi
 }
 
-for arch in aarch64-linux-gnu arm-linux-gnueabihf; do
+# The presets (CMakePresets.json) build at -O2: at -O3 gcc 12 warns of overlapping copies in
+# libstdc++'s string concatenation that are not there.
+for arch in arm64 armhf; do
   dir=$PWD/build-$arch
   emulator=qemu-aarch64
-  [[ $arch == arm-* ]] && emulator=qemu-arm
+  [[ $arch == armhf ]] && emulator=qemu-arm
   echo "== $arch: build"
-  # -O2: at -O3 gcc 12 warns of overlapping copies in libstdc++'s string concatenation that
-  # are not there.
-  cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$arch.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCASEBOOK_WERROR=ON -DCASEBOOK_TESTS=ON \
-    -DCASEBOOK_GL=OFF -DCASEBOOK_WITH_JNI=OFF -DCASEBOOK_ASSET_PACK="$pack" \
-    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
-  cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
+  cmake --preset "$arch" -DCASEBOOK_ASSET_PACK="$pack" >/dev/null
+  cmake --build --preset "$arch" -j "$jobs" --target "${targets[@]}"
   echo "== $arch: tests under $emulator"
   pids=()
   for suite in "${suites[@]}"; do
@@ -95,9 +91,8 @@ done
 
 echo "== Android flavour: build"
 android=$PWD/build-android
-cmake -S . -B "$android" -DCASEBOOK_ANDROID_FLAVOUR=ON -DCMAKE_BUILD_TYPE=Release \
-  -DCASEBOOK_WERROR=ON >/dev/null
-cmake --build "$android" -j "$jobs"
+cmake --preset android-flavour >/dev/null
+cmake --build --preset android-flavour -j "$jobs"
 library=$android/libcasebook.so
 
 echo "== Android flavour: exports, pages, and case select opened from an APK in a JVM"
