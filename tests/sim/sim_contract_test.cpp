@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -249,7 +250,11 @@ struct Fed {
 // Runs the sim with `args`, its standard input what `feed` writes (in pieces, as a pipe gives
 // them), and samples its peak resident memory while it runs.
 Fed run_fed(std::vector<std::string> args, const std::function<void(int fd)>& feed) {
-  args.insert(args.begin(), CASEBOOK_SIM_PATH);
+  // The sim's command: its path, after the emulator's in a cross build.
+  std::istringstream words(CASEBOOK_SIM_PATH);
+  const std::vector<std::string> command{std::istream_iterator<std::string>(words),
+                                         std::istream_iterator<std::string>()};
+  args.insert(args.begin(), command.begin(), command.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -263,7 +268,7 @@ Fed run_fed(std::vector<std::string> args, const std::function<void(int fd)>& fe
   for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
     posix_spawn_file_actions_addclose(&actions, fd);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   for (int fd : {in[0], out[1], err[1]}) ::close(fd);
   Fed r;
