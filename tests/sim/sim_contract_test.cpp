@@ -422,6 +422,7 @@ namespace {
 // A shot that cannot be written is told with its line and why, and ends the run; a named pipe
 // is never waited on.
 TEST(SimScript, AShotThatCannotBeWrittenEndsTheRunSayingWhy) {
+  if (!CASEBOOK_SIM_SHOTS) GTEST_SKIP() << "this build's sim has no renderer to shoot with";
   const std::string dir = ::testing::TempDir() + "casebook-sim-shots-" + std::to_string(::getpid());
   ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "/gone' && rmdir '" + dir +
                          "/gone' && mkfifo '" + dir + "/pipe.png'")
