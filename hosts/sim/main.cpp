@@ -312,7 +312,6 @@ int main(int argc, char** argv) {
   std::string line;
   sim::LineReader reader(in);
   for (unsigned long long number = 1;; ++number) {
-    if (casebook::has_ended()) break;
     std::string why;
     const sim::LineReader::Got got = reader.next(line, why);
     if (got == sim::LineReader::Got::end) break;
@@ -337,6 +336,11 @@ int main(int argc, char** argv) {
       // The start line gives the first surface; any other line starts on the default one.
       if (command->verb != sim::Verb::start) start(options.width, options.height);
     }
+    // Once the game has ended, later lines are still read and judged; only a dump (the state
+    // at the end) and a shot (the last picture) have anything left to show.
+    if (casebook::has_ended() && command->verb != sim::Verb::dump &&
+        command->verb != sim::Verb::shot)
+      continue;
     if (!run(*command, number, events)) return 2;
   }
   if (!started) start(options.width, options.height);

@@ -102,12 +102,21 @@ TEST(TitleScreen, TheTurnedButtonIsHitAnywhereInItsAxisAlignedBox) {
   }
 }
 
-TEST(TitleScreen, BackKeyEndsTheGameAndLaterLinesAreIgnored) {
-  auto run = run_sim("back\ndump\nnot a command\n");
-  EXPECT_EQ(run.status, 0) << run.stderr_text;
-  EXPECT_TRUE(run.dumps.empty());
-  auto before = run_sim("wait 0.5\nback\n");
-  EXPECT_EQ(before.status, 0);
+TEST(TitleScreen, BackKeyEndsTheGameAndLaterLinesAreStillJudged) {
+  // A recording that ends with the back key replays to the state at the end.
+  auto run = run_sim("wait 0.5\nback\ntap 696 323\nwait 1\ndump\n");
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  ASSERT_EQ(run.dumps.size(), 1u);
+  const auto& d = run.dumps[0];
+  EXPECT_EQ(d["ended"], true);
+  EXPECT_EQ(d["running"], false);
+  EXPECT_EQ(d["scene"], "HelloWorld");  // the tap and wait after the end reach no game
+  EXPECT_EQ(d["frame"], 30);
+  // A line after the end that is not a command is refused at its line, as before the end.
+  auto junk = run_sim("back\ndump\nnot a command\n");
+  EXPECT_EQ(junk.status, 2);
+  EXPECT_EQ(junk.dumps.size(), 1u);
+  EXPECT_NE(junk.stderr_text.find("line 3"), std::string::npos) << junk.stderr_text;
 }
 
 }  // namespace
