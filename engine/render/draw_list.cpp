@@ -16,10 +16,10 @@ void DrawList::build(Node& root, Size frame, TextureHandles& handles) {
   batch_.clear();
   frame_ = frame;
   handles_ = &handles;
-  occluders_.clear();
+  cover_ = 0;
   walk(root, Affine{});
   handles_ = nullptr;
-  drop_hidden();
+  batch_.drop_front(cover_);
 }
 
 void DrawList::walk(Node& node, const Affine& parent) {
@@ -73,52 +73,12 @@ void DrawList::add_image(const Node& node, unsigned handle, const Affine& world)
 }
 
 void DrawList::note_occluder(const Corners& k) {
-  // Only a quad whose sides follow the axes covers its box exactly.
+  // Only a quad whose sides follow the axes covers its box exactly; one over the whole frame
+  // hides everything drawn before it.
   if (k.x[0] != k.x[2] || k.x[1] != k.x[3] || k.y[0] != k.y[1] || k.y[2] != k.y[3]) return;
-  const Box box{std::min(k.x[0], k.x[1]), std::min(k.y[0], k.y[2]), std::max(k.x[0], k.x[1]),
-                std::max(k.y[0], k.y[2])};
-  // The quads drawn before it that it hides need at least its own area of the frame.
-  if (box.x1 - box.x0 <= 0 || box.y1 - box.y0 <= 0) return;
-  occluders_.push_back({batch_.quad_count() - 1, box});
-}
-
-void DrawList::drop_hidden() {
-  if (occluders_.empty()) return;
-  const auto vertices = batch_.vertices();
-  // Each quad's box, cut to the frame (nothing outside it is drawn), against the boxes of
-  // the opaque quads that come after it.
-  auto hidden = [&](std::size_t quad) {
-    const Vertex* v = vertices.data() + quad * 4;
-    float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
-    for (int i = 1; i < 4; ++i) {
-      x0 = std::min(x0, v[i].x);
-      x1 = std::max(x1, v[i].x);
-      y0 = std::min(y0, v[i].y);
-      y1 = std::max(y1, v[i].y);
-    }
-    x0 = std::max(x0, 0.0f);
-    y0 = std::max(y0, 0.0f);
-    x1 = std::min(x1, frame_.width);
-    y1 = std::min(y1, frame_.height);
-    for (auto o = occluders_.rbegin(); o != occluders_.rend() && o->quad > quad; ++o)
-      if (o->box.x0 <= x0 && x1 <= o->box.x1 && o->box.y0 <= y0 && y1 <= o->box.y1) return true;
-    return false;
-  };
-  std::size_t first_hidden = batch_.quad_count();
-  for (std::size_t q = 0; q < occluders_.back().quad; ++q)
-    if (hidden(q)) {
-      first_hidden = q;
-      break;
-    }
-  if (first_hidden == batch_.quad_count()) return;
-  // Rebuilt from the first hidden quad on, so that the runs on either side of what goes
-  // join where their keys are equal.
-  scratch_.clear();
-  for (const DrawRun& run : batch_.runs())
-    for (std::size_t q = run.first_quad; q < run.first_quad + run.quads; ++q)
-      if (q < first_hidden || !hidden(q))
-        std::copy_n(vertices.data() + q * 4, 4, scratch_.add(run.key));
-  std::swap(batch_, scratch_);
+  if (std::min(k.x[0], k.x[1]) <= 0 && std::min(k.y[0], k.y[2]) <= 0 &&
+      std::max(k.x[0], k.x[1]) >= frame_.width && std::max(k.y[0], k.y[2]) >= frame_.height)
+    cover_ = batch_.quad_count() - 1;
 }
 
 void DrawList::add_particles(ParticleSystem& system, const Affine& parent) {

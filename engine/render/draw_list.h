@@ -47,7 +47,7 @@ class DrawList {
 
   // Whether quads that cover no pixel of the frame are left out (on by default).
   void set_culling(bool on) { culling_ = on; }
-  // Whether quads wholly hidden under an opaque sprite drawn after them are left out (on by
+  // Whether the quads drawn before an opaque sprite over the whole frame are left out (on by
   // default): a sprite of an opaque picture at full opacity, its sides along the axes.
   void set_occlusion(bool on) { occlusion_ = on; }
   const QuadBatch& batch() const { return batch_; }
@@ -58,23 +58,12 @@ class DrawList {
   // particle; none for a quad that covers no pixel of the frame.
   void add_image(const Node& node, unsigned handle, const Affine& world);
   void add_sprite(const Sprite& sprite, const Affine& world);
-  // Records a drawn opaque quad as hiding what lies wholly under it.
+  // Records a drawn opaque quad that covers the frame as hiding every quad before it.
   void note_occluder(const Corners& k);
-  // Takes out of the batch the quads the occluders hide.
-  void drop_hidden();
   void add_particles(ParticleSystem& system, const Affine& parent);
 
-  struct Box {
-    float x0, y0, x1, y1;
-  };
-  struct Occluder {
-    std::size_t quad;  // its index in the batch
-    Box box;
-  };
-
   QuadBatch batch_;
-  QuadBatch scratch_;
-  std::vector<Occluder> occluders_;
+  std::size_t cover_ = 0;  // the last quad over the whole frame: those before it are hidden
   Size frame_;
   TextureHandles* handles_ = nullptr;
   bool culling_ = true;

@@ -1,6 +1,7 @@
 #include "engine/render/quad_batch.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 
@@ -36,6 +37,21 @@ void QuadBatch::take_back(std::size_t count) {
     count -= taken;
     if (runs_.back().quads == 0) runs_.pop_back();
   }
+}
+
+void QuadBatch::drop_front(std::size_t count) {
+  count = std::min(count, count_ / 4);
+  if (count == 0) return;
+  std::memmove(vertices_.get(), vertices_.get() + count * 4, (count_ - count * 4) * sizeof(Vertex));
+  count_ -= count * 4;
+  std::size_t kept = 0;
+  for (const DrawRun& r : runs_) {
+    const std::size_t end = r.first_quad + r.quads;
+    if (end <= count) continue;
+    const std::size_t first = std::max(r.first_quad, count);
+    runs_[kept++] = {r.key, first - count, end - first};
+  }
+  runs_.resize(kept);
 }
 
 }  // namespace engine

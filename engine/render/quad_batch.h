@@ -63,6 +63,8 @@ class QuadBatch {
   Vertex* add(const BatchKey& key, std::size_t count);
   // Takes back the last `count` quads added, room that was not written after all.
   void take_back(std::size_t count);
+  // Takes out the first `count` quads (hidden under one drawn after them).
+  void drop_front(std::size_t count);
 
   std::span<const Vertex> vertices() const { return {vertices_.get(), count_}; }
   const std::vector<DrawRun>& runs() const { return runs_; }

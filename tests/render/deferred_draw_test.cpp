@@ -1,6 +1,6 @@
 // Pictures decoded after their sprites are made, images let go and decoded again, and quads
-// left out under an opaque sprite: each frame shows the same pixels as one drawn with every
-// picture decoded at once and every quad drawn.
+// left out under an opaque sprite over the whole frame: each frame shows the same pixels as one
+// drawn with every picture decoded at once and every quad drawn.
 #include <memory>
 #include <string>
 
@@ -101,7 +101,7 @@ TEST_F(DeferredDrawTest, AScreenWhosePicturesWereLetGoDrawsTheSamePixelsWhenEnte
   EXPECT_EQ(cache.decode_count(), decodes + 2) << "decoded again, not kept";
 }
 
-TEST_F(DeferredDrawTest, QuadsHiddenUnderAnOpaqueSpriteAreLeftOutAndTheFrameIsTheSame) {
+TEST_F(DeferredDrawTest, QuadsUnderAnOpaqueSpriteOverTheFrameAreLeftOutAndTheFrameIsTheSame) {
   MAKE_CONTEXT(96, 64);
   struct Case {
     const char* what;
@@ -110,7 +110,7 @@ TEST_F(DeferredDrawTest, QuadsHiddenUnderAnOpaqueSpriteAreLeftOutAndTheFrameIsTh
     std::size_t hidden;  // quads left out of the five
   } cases[] = {
       {"a backdrop over the whole frame hides all under it", {48, 32}, 255, 3},
-      {"moved left, it hides only what lies wholly under it", {40, 30}, 255, 2},
+      {"moved off the frame's edge, it hides nothing", {40, 30}, 255, 0},
       {"a faded backdrop hides nothing", {48, 32}, 200, 0},
   };
   for (const Case& c : cases) {

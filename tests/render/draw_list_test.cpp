@@ -301,6 +301,26 @@ TEST_F(DrawListTest, ANewSurfacePutsEveryImageUpAgainAndDrawsTheSameFrame) {
   director.set_view(nullptr);
 }
 
+TEST(QuadBatch, DroppingTheFirstQuadsKeepsTheRestInTheirRuns) {
+  const engine::BatchKey a{1, 2, 3}, b{4, 2, 3};
+  engine::QuadBatch batch;
+  for (int i = 0; i < 6; ++i) batch.add(i < 2 ? a : i < 4 ? b : a)->x = static_cast<float>(i);
+  batch.drop_front(3);  // both of a's first run and one of b's
+  ASSERT_EQ(batch.quad_count(), 3u);
+  EXPECT_EQ(batch.vertices()[0].x, 3.0f);
+  EXPECT_EQ(batch.vertices()[8].x, 5.0f);
+  ASSERT_EQ(batch.runs().size(), 2u);
+  EXPECT_EQ(batch.runs()[0].key, b);
+  EXPECT_EQ(batch.runs()[0].first_quad, 0u);
+  EXPECT_EQ(batch.runs()[0].quads, 1u);
+  EXPECT_EQ(batch.runs()[1].key, a);
+  EXPECT_EQ(batch.runs()[1].first_quad, 1u);
+  EXPECT_EQ(batch.runs()[1].quads, 2u);
+  batch.drop_front(10);
+  EXPECT_EQ(batch.quad_count(), 0u);
+  EXPECT_TRUE(batch.runs().empty());
+}
+
 TEST(QuadBatch, RoomForManyQuadsSplitsAndGivesBackRunsAsSingleQuadsWould) {
   constexpr std::size_t kMax = engine::QuadBatch::kMaxQuadsPerRun;
   const engine::BatchKey a{1, 2, 3}, b{4, 2, 3};
