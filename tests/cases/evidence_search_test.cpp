@@ -1,5 +1,6 @@
 // Case 1's search phase: the busy gate, the hints, and overlapping items.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -149,7 +150,7 @@ struct Picture {
 std::filesystem::path pack_with(const std::string& folder,
                                 std::initializer_list<Picture> pictures) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::path(::testing::TempDir()) / folder;
+  const fs::path dir = fs::path(::testing::TempDir()) / (folder + "-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::copy(CASEBOOK_ASSET_PACK, dir, fs::copy_options::recursive);
   for (const Picture& p : pictures) write_png(dir / p.file, p.width, p.height);

@@ -2,6 +2,7 @@
 // no sound device opens. Each test runs in its own process (SDL is set up per process).
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -46,8 +47,9 @@ class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const auto dir = std::filesystem::path(::testing::TempDir()) /
-                     ("casebook-audio-" + std::string(info->name()));
+    const auto dir =
+        std::filesystem::path(::testing::TempDir()) /
+        ("casebook-audio-" + std::string(info->name()) + "-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     engine::set_asset_root(dir.string());
     write_wav((dir / "music.wav").string(), 1.0);

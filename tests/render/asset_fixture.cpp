@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -55,7 +56,8 @@ void AssetTest::SetUp() {
   std::string name = std::string(info->test_suite_name()) + "-" + info->name();
   for (char& c : name)
     if (c == '/') c = '-';
-  const auto dir = std::filesystem::path(::testing::TempDir()) / ("casebook-render-" + name);
+  const auto dir = std::filesystem::path(::testing::TempDir()) /
+                   ("casebook-render-" + name + "-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   folder_ = dir.string();

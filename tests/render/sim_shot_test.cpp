@@ -1,5 +1,6 @@
 // The sim's `shot`: PNGs of the surface's size, drawn offscreen, without changing the run.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,8 +26,8 @@ class SimShotTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ =
-        std::filesystem::path(::testing::TempDir()) / ("casebook-sim-" + std::string(info->name()));
+    dir_ = std::filesystem::path(::testing::TempDir()) /
+           ("casebook-sim-" + std::string(info->name()) + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     // The title's background only: blue over the whole design space.
