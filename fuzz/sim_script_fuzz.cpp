@@ -1,11 +1,13 @@
 // Fuzzes the sim's script parser line by line: a line is refused with a reason, or gives a
 // command whose numbers are finite and within their ranges (touch ids whole, each once); a
-// refused line prints short.
+// refused line prints short, in whole characters.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "engine/pack/safe_text.h"
 #include "hosts/sim/script.h"
 
 namespace {
@@ -14,7 +16,14 @@ void check(const std::string& line) {
   std::string why;
   const auto c = sim::parse_line(line, &why);
   const std::string shown = sim::printable(line);
-  if (shown.size() > 83) __builtin_trap();
+  // Shown as whole UTF-8 characters, at most 80 of them and the "..." of a cut.
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < shown.size(); ++characters) {
+    const std::size_t n = engine::utf8_length(std::string_view(shown).substr(i));
+    if (n == 0) __builtin_trap();
+    i += n;
+  }
+  if (characters > 83) __builtin_trap();
   for (char ch : shown)
     if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) __builtin_trap();
   if (!c) {
