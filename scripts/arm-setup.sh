@@ -20,13 +20,9 @@ sudo_cmd=()
 if [[ $(id -u) -ne 0 ]]; then
   sudo_cmd=(sudo)
 fi
-apt_opts=(-o DPkg::Lock::Timeout=900)
-
-added=0
 for a in "${arches[@]}"; do
   if ! dpkg --print-foreign-architectures | grep -qx "$a"; then
     "${sudo_cmd[@]}" dpkg --add-architecture "$a"
-    added=1
   fi
 done
 
@@ -37,17 +33,4 @@ for a in "${arches[@]}"; do
   done
 done
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-if ((${#missing[@]} == 0)); then
-  exit 0
-fi
-
-echo "arm-setup: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get "${apt_opts[@]}" update -qq
-"${sudo_cmd[@]}" apt-get "${apt_opts[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+"$(dirname "$0")/install-missing.sh" arm-setup "${packages[@]}"

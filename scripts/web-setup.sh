@@ -5,32 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-sudo_cmd=()
-if [[ $(id -u) -ne 0 ]]; then
-  sudo_cmd=(sudo)
-fi
-
-packages=(emscripten chromium nodejs npm python3 dpkg-dev brotli gzip)
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
+packages=(emscripten chromium python3 dpkg-dev brotli gzip)
 # A node from elsewhere on PATH serves as well as Debian's.
-if command -v node >/dev/null && command -v npm >/dev/null; then
-  kept=()
-  for p in "${missing[@]}"; do
-    [[ $p == nodejs || $p == npm ]] || kept+=("$p")
-  done
-  missing=("${kept[@]}")
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
 fi
-if ((${#missing[@]} > 0)); then
-  echo "web-setup: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+./scripts/install-missing.sh web-setup "${packages[@]}"
 
 # Debian's sources of pugixml and zlib, through a private source list made from the archive
 # the system already uses, so the system's own lists stay as they are.

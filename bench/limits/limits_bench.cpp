@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -258,18 +259,25 @@ std::vector<Screen> screens() {
   };
 }
 
+// The axis-aligned box of the quad whose four vertices start at `i`: x0, y0, x1, y1.
+template <class Vertices>
+std::array<float, 4> quad_box(const Vertices& v, std::size_t i) {
+  std::array<float, 4> box{v[i].x, v[i].y, v[i].x, v[i].y};
+  for (std::size_t j = i + 1; j < i + 4; ++j) {
+    box[0] = std::min(box[0], v[j].x);
+    box[1] = std::min(box[1], v[j].y);
+    box[2] = std::max(box[2], v[j].x);
+    box[3] = std::max(box[3], v[j].y);
+  }
+  return box;
+}
+
 // Quads of the batch whose box overlaps the frame with some area.
 std::size_t quads_on_screen(const engine::QuadBatch& batch) {
   std::size_t on = 0;
   const auto& v = batch.vertices();
   for (std::size_t i = 0; i + 3 < v.size(); i += 4) {
-    float x0 = v[i].x, x1 = v[i].x, y0 = v[i].y, y1 = v[i].y;
-    for (std::size_t j = i + 1; j < i + 4; ++j) {
-      x0 = std::min(x0, v[j].x);
-      x1 = std::max(x1, v[j].x);
-      y0 = std::min(y0, v[j].y);
-      y1 = std::max(y1, v[j].y);
-    }
+    const auto [x0, y0, x1, y1] = quad_box(v, i);
     if (x1 > 0 && x0 < kWidth && y1 > 0 && y0 < kHeight && x1 > x0 && y1 > y0) ++on;
   }
   return on;
@@ -598,13 +606,7 @@ double overdraw_of(const engine::QuadBatch& batch) {
   double area = 0;
   const auto& v = batch.vertices();
   for (std::size_t i = 0; i + 3 < v.size(); i += 4) {
-    float x0 = v[i].x, x1 = v[i].x, y0 = v[i].y, y1 = v[i].y;
-    for (std::size_t j = i + 1; j < i + 4; ++j) {
-      x0 = std::min(x0, v[j].x);
-      x1 = std::max(x1, v[j].x);
-      y0 = std::min(y0, v[j].y);
-      y1 = std::max(y1, v[j].y);
-    }
+    const auto [x0, y0, x1, y1] = quad_box(v, i);
     const double w = std::min(x1, kWidth) - std::max(x0, 0.0f);
     const double h = std::min(y1, kHeight) - std::max(y0, 0.0f);
     if (w > 0 && h > 0) area += w * h;

@@ -7,14 +7,15 @@
 //
 // Defaults: 10000 pipelined requests on each of 3 connections, and 20000 idle connections
 // (opened from several client processes, each under its own descriptor limit).
-import {fork, spawn} from 'node:child_process';
+import {fork} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
+import {startServer} from '../../tests/web/server_process.mjs';
+
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // A client process: opens `count` connections to `port` that send nothing, reports how many
@@ -57,19 +58,7 @@ async function main() {
     .map((n) => ({name: n, size: fs.statSync(path.join(pageDir, n)).size}))
     .sort((a, b) => b.size - a.size)[0];
 
-  const child = spawn(process.execPath, [path.join(here, '../../hosts/web/serve.mjs'), pageDir, '0'],
-                      {stdio: ['ignore', 'pipe', 'inherit']});
-  const port = await new Promise((resolve, reject) => {
-    let out = '';
-    child.stdout.on('data', (d) => {
-      out += d;
-      const m = /127\.0\.0\.1:(\d+)\//.exec(out);
-      if (m) resolve(Number(m[1]));
-    });
-    child.once('exit', (code) => reject(new Error(`the server exited (${code}) before it listened`)));
-  });
-  let exited = null;
-  child.once('exit', (code, signal) => (exited = `${code ?? signal}`));
+  const {child, port, exited} = await startServer(pageDir);
 
   const status = () => {
     try {
@@ -106,7 +95,7 @@ async function main() {
   const report = (label) => {
     const s = status();
     console.log(`  ${label}: resident ${s.rss.toFixed(0)} MB (peak ${s.peak.toFixed(0)} MB), ` +
-                `${s.fds} descriptors open (most ${maxFds})${exited ? `, server exited ${exited}` : ''}`);
+                `${s.fds} descriptors open (most ${maxFds})${exited() ? `, server exited ${exited()}` : ''}`);
   };
 
   console.log(`server bench: ${largest.name} (${largest.size} bytes) is the largest file`);

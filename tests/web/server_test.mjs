@@ -13,37 +13,24 @@ import http from 'node:http';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
-import {fileURLToPath} from 'node:url';
 import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 import {chromiumArgs, chromiumPath} from './browser.mjs';
 import {check} from './checks.mjs';
+import {servePath, startServer} from './server_process.mjs';
 
 const pageDir = process.argv[2];
 if (!pageDir) {
   console.error('usage: node server_test.mjs PAGE_DIR');
   process.exit(2);
 }
-const here = path.dirname(fileURLToPath(import.meta.url));
-const servePath = path.join(here, '../../hosts/web/serve.mjs');
 
 // The server's peak resident memory may not pass this, whatever the number of downloads.
 const peakBoundMB = 160;
 const concurrent = 200;
 
-const child = spawn(process.execPath, [servePath, pageDir, '0'], {stdio: ['ignore', 'pipe', 'inherit']});
-const port = await new Promise((resolve, reject) => {
-  let out = '';
-  child.stdout.on('data', (d) => {
-    out += d;
-    const m = /127\.0\.0\.1:(\d+)\//.exec(out);
-    if (m) resolve(Number(m[1]));
-  });
-  child.once('exit', (code) => reject(new Error(`the server exited (${code}) before it listened`)));
-});
-let serverExited = null;
-child.once('exit', (code, signal) => (serverExited = `${code ?? signal}`));
+const {child, port, exited: serverExited} = await startServer(pageDir);
 const base = `http://127.0.0.1:${port}`;
 
 // Resident memory of the server now and at its peak, in MB.
@@ -88,7 +75,7 @@ let lastPageLoad = 0;
 const idleCloseMs = 10000;
 const settled = () => sleep(Math.max(0, lastPageLoad + idleCloseMs + 500 - Date.now()));
 async function pageLoads(after) {
-  assert.equal(serverExited, null, `the server exited (${serverExited}) after ${after}`);
+  assert.equal(serverExited(), null, `the server exited (${serverExited()}) after ${after}`);
   const page = await browser.newPage();
   const refused = [];
   const seen = [];  // what the page said and which requests failed, for a load that stalls
@@ -140,7 +127,7 @@ await check('hostile paths are answered 400 or 404 and the server lives on', asy
   for (const [line, status] of cases) {
     const got = await raw(`${line}\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n`);
     assert.equal(got, status, `${JSON.stringify(line)}: answered ${got}`);
-    assert.equal(serverExited, null, `the server exited after ${JSON.stringify(line)}`);
+    assert.equal(serverExited(), null, `the server exited after ${JSON.stringify(line)}`);
   }
   await pageLoads('the hostile paths');
 });
