@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 
 #include "engine/asset_root.h"
 #include "engine/image_generation.h"
@@ -38,28 +37,6 @@ std::size_t bytes_of(const Texture& t) {
   return static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4;
 }
 
-std::uint32_t read_be32(const std::uint8_t* p) {
-  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
-         std::uint32_t(p[3]);
-}
-
-// Whether a PNG whose header png_size accepted has only opaque pixels: a colour type without
-// alpha (grey, colour or palette) and no transparency chunk before its image data.
-bool png_opaque(const std::vector<std::uint8_t>& png) {
-  if (png.size() < 26) return false;
-  const std::uint8_t type = png[25];
-  if (type != 0 && type != 2 && type != 3) return false;
-  for (std::size_t pos = 8; png.size() - pos >= 12;) {
-    const std::size_t length = read_be32(png.data() + pos);
-    const std::uint8_t* name = png.data() + pos + 4;
-    if (std::memcmp(name, "tRNS", 4) == 0) return false;
-    if (std::memcmp(name, "IDAT", 4) == 0) return true;
-    if (length > png.size() - pos - 12) return false;
-    pos += 12 + length;
-  }
-  return false;
-}
-
 double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -77,12 +54,12 @@ std::shared_ptr<Texture> TextureCache::make(const std::string& key, bool defer) 
     ok = read_pack_file(asset_root(), key, kMaxImageFileBytes, t->encoded, &error) &&
          png_size(t->encoded.data(), t->encoded.size(), t->width, t->height, &error);
     t->decoded = !ok;
-    if (ok) t->opaque = png_opaque(t->encoded);
+    if (ok) t->opaque = png_opaque(t->encoded.data(), t->encoded.size());
   } else {
     std::vector<std::uint8_t> bytes;
     ok = read_pack_file(asset_root(), key, kMaxImageFileBytes, bytes, &error);
     if (ok) {
-      t->opaque = png_opaque(bytes);
+      t->opaque = png_opaque(bytes.data(), bytes.size());
       t->encoded = std::move(bytes);
       ok = decode(*t, &error);
     }

@@ -80,6 +80,22 @@ bool png_size(const std::uint8_t* data, std::size_t size, int& width, int& heigh
   return true;
 }
 
+bool png_opaque(const std::uint8_t* data, std::size_t size) {
+  // A colour type without alpha (grey, colour or palette) and no tRNS before the image data.
+  if (size < 26) return false;
+  const std::uint8_t type = data[25];
+  if (type != 0 && type != 2 && type != 3) return false;
+  for (std::size_t pos = 8; size - pos >= 12;) {
+    const std::size_t length = read_be32(data + pos);
+    const std::uint8_t* name = data + pos + 4;
+    if (std::memcmp(name, "tRNS", 4) == 0) return false;
+    if (std::memcmp(name, "IDAT", 4) == 0) return true;
+    if (length > size - pos - 12) return false;
+    pos += 12 + length;
+  }
+  return false;
+}
+
 namespace {
 
 // Decodes to RGBA8 in a buffer of the decoder's (freed with stbi_image_free); null, with

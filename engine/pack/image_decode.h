@@ -19,6 +19,10 @@ inline constexpr int kMaxImageSide = 4096;
 bool png_size(const std::uint8_t* data, std::size_t size, int& width, int& height,
               std::string* error = nullptr);
 
+// Whether a PNG that png_size accepts has only opaque pixels: a colour type without alpha
+// and no transparency chunk before its image data. Read from the chunks, not decoded.
+bool png_opaque(const std::uint8_t* data, std::size_t size);
+
 // Decodes PNG bytes of any colour type, bit depth and interlacing to RGBA8, top row first
 // (a transparent colour becomes alpha 0). With pixels null the image is still decoded
 // whole, only to check it. False, with `error` saying why, for anything png_size refuses
