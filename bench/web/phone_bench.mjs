@@ -1,12 +1,17 @@
 // The web page on a phone: headless Chromium as an 844 x 390 touch screen at 3x, its CPU slowed
 // 4x and 6x through the DevTools protocol, the network not throttled; each figure the median of
-// fresh browser contexts. For each slowdown: navigation to the title's first frame beside a bare
-// page that only draws one WebGL frame on a canvas of the same size (measured in the same run,
-// the floor), the longest main-thread task from navigation to case 1's first frame, and the tap
-// on case 1's card to the end of the animation frame that draws its room, cold (first entry)
-// and warm (entered again through case select). At 4x, frames over 33 ms while a finger drags a
+// fresh browser contexts, after one warm-up visit of each page (a fresh browser's first context
+// is slow), the game's page and the bare one taking turns. For each slowdown: navigation to the
+// title's first frame beside a bare page that only draws one WebGL frame on a canvas of the same
+// size (measured in the same run, the floor); every main-thread task from navigation to case 1's
+// first frame (through the cold tap on its card), read from a trace of the page's renderer main
+// thread, the longest and how many take over 50 ms (the longtask observer's view beside it: it
+// misses the task that runs the code's start, which follows the compile); and the tap on case
+// 1's card to the end of the animation frame that draws its room, cold (first entry) and warm
+// (entered again through case select). At 4x, frames over 33 ms while a finger drags a
 // loose part of case 15's jigsaw for ten seconds, beside a bare WebGL page drawing the sprites
-// the board draws as textured quads under the same drag (the peer, in the same run).
+// the board draws as textured quads under the same drag (the peer, in the same run). Every
+// visit and bare page is traced alike, so the trace's cost falls on both.
 //
 //   node bench/web/phone_bench.mjs build-web/hosts/web [RUNS]
 //
@@ -161,6 +166,7 @@ async function openPage(context, rate) {
       if (window.awaited && end > window.touchAt && window.casebook.dump().scene === window.awaited) {
         window.tapToFrame = end - window.touchAt;
         window.frameEnd = end;
+        performance.mark('casebook-awaited-frame');
         window.awaited = null;
       }
     });
@@ -207,12 +213,40 @@ async function tapToFrame(page, point, awaited) {
   return page.evaluate(() => window.tapToFrame);
 }
 
+// The trace's categories: the renderer's tasks, and the page's marks with navigation's start.
+const traceCategories = ['disabled-by-default-devtools.timeline', 'devtools.timeline', 'blink.user_timing'];
+
+// Every top-level task of the main thread of the renderer that parsed the page `url`, from its
+// navigation's start to the first mark named `until` (or the trace's end): their durations in
+// milliseconds.
+function mainThreadTasks(trace, url, until) {
+  const events = trace.traceEvents;
+  const parse = events.find((e) => e.name === 'ParseHTML' && e.args?.beginData?.url?.includes(url));
+  if (!parse) throw new Error(`the trace has no parse of ${url}`);
+  const onMain = (e) => e.pid === parse.pid && e.tid === parse.tid;
+  const navigation = events.filter((e) => e.name === 'navigationStart' && e.pid === parse.pid && e.ts <= parse.ts)
+      .reduce((a, e) => (!a || e.ts > a.ts ? e : a), null);
+  const from = navigation ? navigation.ts : parse.ts;
+  const mark = until && events.find((e) => e.name === until && e.pid === parse.pid);
+  const to = mark ? mark.ts : Infinity;
+  const tasks = events.filter((e) => onMain(e) && e.ph === 'X' && e.name === 'RunTask' && e.ts >= from && e.ts <= to)
+      .sort((a, b) => a.ts - b.ts);
+  const top = [];
+  for (const t of tasks) {
+    const last = top[top.length - 1];
+    if (!last || t.ts >= last.ts + last.dur) top.push(t);
+  }
+  return top.map((t) => t.dur / 1000);
+}
+
 async function bare(rate) {
   const context = await browser.createBrowserContext();
   const {page} = await openPage(context, rate);
+  await page.tracing.start({categories: traceCategories});
   await page.goto(`${origin(bareServer)}/bare.html`);
   await page.waitForFunction(() => window.drawnAt !== undefined, {timeout: 60000, polling: 10});
   const t = await page.evaluate(() => window.drawnAt);
+  await page.tracing.stop();
   await context.close();
   return t;
 }
@@ -220,6 +254,7 @@ async function bare(rate) {
 async function visit(rate) {
   const context = await browser.createBrowserContext();
   const {page} = await openPage(context, rate);
+  await page.tracing.start({categories: traceCategories});
   await page.goto(`${origin(server)}/casebook.html`);
   await page.waitForFunction(() => window.titleAt !== undefined, {timeout: 120000, polling: 10});
   const title = await page.evaluate(() => window.titleAt);
@@ -229,15 +264,18 @@ async function visit(rate) {
   await sleep(500);
   const cold = await tapToFrame(page, [512, 384], 'level_1');  // case 1's card
   const caseOne = await page.evaluate(() => window.frameEnd);
-  const longest = await page.evaluate((end) => Math.max(0, ...window.longTasks.filter((e) => e.start < end).map((e) => e.ms)), caseOne);
-  const longCount = await page.evaluate((end) => window.longTasks.filter((e) => e.start < end).length, caseOne);
+  const tasks = mainThreadTasks(JSON.parse(new TextDecoder().decode(await page.tracing.stop())), '/casebook.html', 'casebook-awaited-frame');
+  const longest = Math.max(0, ...tasks);
+  const longCount = tasks.filter((ms) => ms > 50).length;
+  const observed = await page.evaluate((end) => window.longTasks.filter((e) => e.start < end).map((e) => e.ms), caseOne);
+  const observedLongest = Math.max(0, ...observed);
   await sleep(500);
   await page.keyboard.press('Escape');
   await waitScene(page, 'level_screen');
   await sleep(500);
   const warm = await tapToFrame(page, [512, 384], 'level_1');
   await context.close();
-  return {title, cold, warm, longest, longCount};
+  return {title, cold, warm, longest, longCount, observedLongest, observedCount: observed.length};
 }
 
 // A finger down at a design point, moved round a circle of 90 points through it (a turn every
@@ -326,6 +364,8 @@ async function peer(rate, boxes) {
 const ms = (x) => `${x.toFixed(0)} ms`;
 console.log(`${origin(server)}/casebook.html as an 844 x 390 phone at 3x, median of ${runs} fresh contexts`);
 for (const rate of [4, 6]) {
+  await bare(rate);
+  await visit(rate);
   const floors = [], results = [];
   for (let i = 0; i < runs; ++i) {
     floors.push(await bare(rate));
@@ -337,8 +377,9 @@ for (const rate of [4, 6]) {
   console.log(`  title's first frame ${ms(title)}, a bare WebGL page's ${ms(floor)}: ${(title / floor).toFixed(2)}x`);
   console.log(`  case card tap to the end of the frame that draws the room: cold ${ms(median(results.map((r) => r.cold)))}, ` +
               `warm ${ms(median(results.map((r) => r.warm)))}`);
-  console.log(`  longest main-thread task, navigation to case 1's first frame: ${ms(median(results.map((r) => r.longest)))} ` +
-              `(tasks over 50 ms: ${median(results.map((r) => r.longCount))})`);
+  console.log(`  longest main-thread task, navigation to case 1's first frame, from the trace: ${ms(median(results.map((r) => r.longest)))} ` +
+              `(tasks over 50 ms: ${median(results.map((r) => r.longCount))}; the longtask observer saw ` +
+              `${ms(median(results.map((r) => r.observedLongest)))}, ${median(results.map((r) => r.observedCount))} over 50 ms)`);
   if (rate !== 4) continue;
   const drags = [], peers = [];
   for (let i = 0; i < runs; ++i) {

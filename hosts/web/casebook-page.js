@@ -100,11 +100,12 @@
     if (text) statusLine.textContent = text;
   }
 
+  // WebGL is checked by making the game's own context on its canvas, with the attributes the
+  // game asks for (page.h), so that the code finds it made and its start-up does not pay for it.
   function hasWebGL() {
     try {
-      var probe = document.createElement('canvas');
       return !!(window.WebGLRenderingContext &&
-                (probe.getContext('webgl') || probe.getContext('experimental-webgl')));
+                canvas.getContext('webgl', {alpha: false, depth: false, stencil: false, antialias: false}));
     } catch (e) {
       return false;
     }

@@ -336,42 +336,16 @@ EMSCRIPTEN_KEEPALIVE double casebook_web_bench(int frames) {
 
 }  // extern "C"
 
-int main() {
-  static Host host;
-  g_host = &host;
-  engine::set_asset_root("/assets");
-  host.held = page_held() != 0;
+namespace {
 
-  EmscriptenWebGLContextAttributes attributes;
-  emscripten_webgl_init_context_attributes(&attributes);
-  attributes.majorVersion = 1;
-  attributes.minorVersion = 0;
-  attributes.alpha = EM_FALSE;
-  attributes.depth = EM_FALSE;
-  attributes.stencil = EM_FALSE;
-  attributes.antialias = EM_FALSE;
-  host.update_sizes();
-  host.context = emscripten_webgl_create_context(kCanvas, &attributes);
-  if (host.context <= 0) {
-    page_failed("This browser cannot show WebGL, which the game needs to draw.");
-    return 1;
-  }
-  emscripten_webgl_make_context_current(host.context);
-  host.renderer = std::make_unique<engine::Gles2Renderer>();
-  if (!host.renderer->ok()) {
-    page_failed(("The game cannot draw here: " + host.renderer->error()).c_str());
-    return 1;
-  }
-
-  // The sim's record of events feeds the page's dump; sound also goes to Web Audio, log
-  // lines also to the console.
-  host.events.install(std::make_unique<engine::WebAudio>());
-  engine::set_log_sink([](std::string_view line) {
-    g_host->events.add({{"kind", "log"}, {"text", std::string(line)}});
-    std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
-  });
-  engine::Director::get().set_renderer(host.renderer.get());
-  host.update_sizes();  // the picture's place, now that the renderer is there
+// Start-up runs in steps, each a task of its own on the browser's event loop, so that none
+// holds the page long: the context and the renderer, then sound and the log, then the game's
+// start-up with its title scene, the input and the frame loop. The inputs come last, so none
+// reaches a game that has not started.
+void start_game(void*) {
+  Host& host = *g_host;
+  host.update_sizes();  // the canvas may have changed since the last step
+  host.recorder.start_game(host.surface_w(), host.surface_h());
 
   emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, on_mouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, on_mouse);
@@ -386,8 +360,55 @@ int main() {
   emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, on_context_lost);
   emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, on_context_restored);
 
-  host.recorder.start_game(host.surface_w(), host.surface_h());
   host.apply_orientation();
   emscripten_request_animation_frame_loop(on_animation_frame, nullptr);
+}
+
+// The sim's record of events feeds the page's dump; sound also goes to Web Audio, log lines
+// also to the console.
+void start_sound_and_log(void*) {
+  Host& host = *g_host;
+  host.events.install(std::make_unique<engine::WebAudio>());
+  engine::set_log_sink([](std::string_view line) {
+    g_host->events.add({{"kind", "log"}, {"text", std::string(line)}});
+    std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+  });
+  engine::Director::get().set_renderer(host.renderer.get());
+  emscripten_async_call(start_game, nullptr, 0);
+}
+
+}  // namespace
+
+int main() {
+  static Host host;
+  g_host = &host;
+  engine::set_asset_root("/assets");
+  host.held = page_held() != 0;
+
+  // No WebGL extension is enabled: the renderer uses none, and enabling every one the browser
+  // offers costs more than the context itself.
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 1;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_FALSE;
+  attributes.stencil = EM_FALSE;
+  attributes.antialias = EM_FALSE;
+  attributes.enableExtensionsByDefault = EM_FALSE;
+  host.update_sizes();
+  host.context = emscripten_webgl_create_context(kCanvas, &attributes);
+  if (host.context <= 0) {
+    page_failed("This browser cannot show WebGL, which the game needs to draw.");
+    return 1;
+  }
+  emscripten_webgl_make_context_current(host.context);
+  host.renderer = std::make_unique<engine::Gles2Renderer>();
+  if (!host.renderer->ok()) {
+    page_failed(("The game cannot draw here: " + host.renderer->error()).c_str());
+    return 1;
+  }
+  host.update_sizes();  // the picture's place, now that the renderer is there
+  emscripten_async_call(start_sound_and_log, nullptr, 0);
   return 0;
 }

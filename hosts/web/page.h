@@ -2,7 +2,9 @@
 // of each other, in one place. Include it only from main.cpp: it defines the hooks.
 //
 // `Module` properties the page sets before the code runs:
-//   canvas           the canvas the game draws in (#canvas)
+//   canvas           the canvas the game draws in (#canvas), its WebGL 1 context already made
+//                    by the page with main.cpp's attributes (no alpha, depth, stencil or
+//                    antialiasing), which the code's own request then gets
 //   casebookOptions  the page's options from the address's query (the table at the head of
 //                    casebook-page.js): `hold` starts with the frame loop held
 //   casebookFiles    the pack's bundles: need(names) is true when they are all here, else it
