@@ -20,6 +20,7 @@ bool TextureCache::decode(Texture& t, std::string* error) {
   PixelBuffer pixels;  // the decoder's own buffer: no copy
   int w = 0, h = 0;
   ++decodes_;
+  ++changes_;
   std::vector<std::uint8_t> bytes = std::move(t.encoded);
   t.encoded = {};
   if ((bytes.empty() && !read_pack_file(asset_root(), t.file, kMaxImageFileBytes, bytes, error)) ||
@@ -51,10 +52,12 @@ std::shared_ptr<Texture> TextureCache::make(const std::string& key, bool defer) 
   std::string error;
   bool ok = false;
   if (defer) {
-    ok = read_pack_file(asset_root(), key, kMaxImageFileBytes, t->encoded, &error) &&
-         png_size(t->encoded.data(), t->encoded.size(), t->width, t->height, &error);
+    // The file is read again when decoded: until then it holds no memory.
+    std::vector<std::uint8_t> bytes;
+    ok = read_pack_file(asset_root(), key, kMaxImageFileBytes, bytes, &error) &&
+         png_size(bytes.data(), bytes.size(), t->width, t->height, &error);
     t->decoded = !ok;
-    if (ok) t->opaque = png_opaque(t->encoded.data(), t->encoded.size());
+    if (ok) t->opaque = png_opaque(bytes.data(), bytes.size());
   } else {
     std::vector<std::uint8_t> bytes;
     ok = read_pack_file(asset_root(), key, kMaxImageFileBytes, bytes, &error);
@@ -81,6 +84,7 @@ std::shared_ptr<Texture> TextureCache::load(std::string_view file) {
 
 std::shared_ptr<Texture> TextureCache::load_deferred(std::string_view file) {
   std::string key(file);
+  ++changes_;
   if (auto it = textures_.find(key); it != textures_.end()) {
     if (auto live = it->second.texture.lock()) {
       it->second.kept = live;
@@ -94,7 +98,7 @@ std::shared_ptr<Texture> TextureCache::load_deferred(std::string_view file) {
     requested_.push_back(key);
   auto t = make(key, keep_pixels());
   if (!t) return nullptr;
-  textures_[key] = {t, t, ++loads_};
+  textures_[key] = {t, t, ++loads_, ++orders_};
   trim();
   return t;
 }
@@ -117,29 +121,40 @@ bool TextureCache::decode_now(Texture& t) {
 }
 
 std::size_t TextureCache::decode_ahead(double seconds) {
+  const bool moved = fit_to_frame_if_moved();
   if (seconds <= 0) return 0;
+  const bool bounded = keep_pixels() && drawn_any_;
+  if (bounded && none_fits_ && !moved) return 0;  // nothing moved since no waiting image fitted
   const auto start = std::chrono::steady_clock::now();
   std::size_t done = 0;
-  while (!pending_.empty()) {
-    auto t = pending_.front().lock();
+  bool skipped = false;
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    auto t = it->lock();
     if (!t || t->decoded) {
-      pending_.pop_front();
+      it = pending_.erase(it);
       continue;
     }
-    const auto it = textures_.find(t->file);
-    if (it != textures_.end() && it->second.kept == t && t.use_count() == 2) {
-      pending_.pop_front();  // only the cache keeps it: decoded if it is loaded again
+    const auto entry = textures_.find(t->file);
+    if (entry != textures_.end() && entry->second.kept == t && t.use_count() == 2) {
+      it = pending_.erase(it);  // only the cache keeps it: decoded if it is loaded again
+      continue;
+    }
+    const std::size_t bytes = bytes_of(*t);
+    if (bounded && undrawn_bytes_ + bytes > allowance()) {
+      skipped = true;  // waits for room; a later, smaller one may fit
+      ++it;
       continue;
     }
     const double cost = static_cast<double>(t->width) * t->height * seconds_per_pixel_;
-    if (done > 0 && cost > seconds - seconds_since(start)) break;
-    if (done == 0 && cost > seconds && ++frames_waited_ < kPatienceFrames) break;
-    pending_.pop_front();
+    if (done > 0 && cost > seconds - seconds_since(start)) return done;
+    if (done == 0 && cost > seconds && ++frames_waited_ < kPatienceFrames) return done;
+    it = pending_.erase(it);
     frames_waited_ = 0;
-    decode_now(*t);
+    if (decode_now(*t)) undrawn_bytes_ += bytes;
     ++done;
-    if (cost > seconds) break;  // it had the frame to itself
+    if (cost > seconds) return done;  // it had the frame to itself
   }
+  none_fits_ = skipped && done == 0;
   return done;
 }
 
@@ -162,21 +177,28 @@ void TextureCache::trim() {
 void TextureCache::trim_to(std::size_t bytes) {
   std::vector<Entry*> idle;
   ++loads_;
+  ++changes_;
   for (auto& [name, e] : textures_) {
     if (unused(e))
       idle.push_back(&e);
     else if (!e.texture.expired())
       e.last_used = loads_;  // in use until now
   }
-  std::sort(idle.begin(), idle.end(),
-            [](const Entry* a, const Entry* b) { return a->last_used > b->last_used; });
+  // The most recently drawn first, then the most recently used.
+  std::sort(idle.begin(), idle.end(), [](const Entry* a, const Entry* b) {
+    if (a->kept->last_drawn != b->kept->last_drawn)
+      return a->kept->last_drawn > b->kept->last_drawn;
+    return a->last_used > b->last_used;
+  });
   std::size_t kept = 0;
   for (Entry* e : idle) {
     const std::size_t size = bytes_of(*e->kept);
-    if (kept + size <= bytes)
+    if (kept + size <= bytes) {
       kept += size;
-    else
+    } else {
       e->kept.reset();
+      ++releases_;
+    }
   }
   std::erase_if(textures_, [](const auto& entry) { return entry.second.texture.expired(); });
 }
@@ -188,8 +210,98 @@ std::size_t TextureCache::kept_bytes() const {
   return bytes;
 }
 
+void TextureCache::begin_drawn_frame() {
+  ++draw_clock_;
+  drawn_bytes_ = 0;
+  drawn_mark_ = 0;
+  drawn_any_ = true;
+}
+
+void TextureCache::note_drawn(Texture& t) {
+  if (t.last_drawn == draw_clock_) return;
+  t.last_drawn = draw_clock_;
+  drawn_bytes_ += bytes_of(t);
+  // A mark of which images the frame drew: a frame that draws the same ones leaves it equal.
+  drawn_mark_ += (reinterpret_cast<std::uintptr_t>(&t) | 1) * 0x9e3779b97f4a7c15ull;
+}
+
+void TextureCache::unload(Entry& e, Texture& t) {
+  t.pixels.clear();
+  t.decoded = false;
+  t.generation = 0;
+  pending_.push_back(e.texture);
+  ++releases_;
+  ++changes_;
+}
+
+bool TextureCache::fit_to_frame_if_moved() {
+  if (fitted_ && drawn_mark_ == fitted_mark_ && allowance() == fitted_bytes_ &&
+      changes_ == fitted_changes_)
+    return false;
+  fit_to_frame();
+  return true;
+}
+
+void TextureCache::fit_to_frame() {
+  undrawn_bytes_ = 0;
+  if (!keep_pixels() || !drawn_any_) return;
+  struct Held {
+    Entry* entry;
+    Texture* texture;  // alive: a sprite or the entry holds it
+    bool idle;
+  };
+  std::vector<Held> held;
+  for (auto& [name, e] : textures_) {
+    if (e.texture.expired()) continue;
+    const bool idle = unused(e);
+    Texture* t = idle ? e.kept.get() : e.texture.lock().get();
+    if (t && undrawn(*t)) held.push_back({&e, t, idle});
+  }
+  // The most recently drawn first: what was seen is the likeliest to show again. Those never
+  // drawn come last, in the order loaded, which is the order the game means to show them.
+  std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) {
+    if (a.texture->last_drawn != b.texture->last_drawn)
+      return a.texture->last_drawn > b.texture->last_drawn;
+    return a.entry->order < b.entry->order;
+  });
+  std::size_t kept = 0;
+  for (const Held& h : held) {
+    const std::size_t bytes = bytes_of(*h.texture);
+    if (undrawn_bytes_ + bytes <= allowance() && (!h.idle || kept + bytes <= budget_)) {
+      undrawn_bytes_ += bytes;
+      if (h.idle) kept += bytes;
+    } else if (h.idle) {
+      h.entry->kept.reset();
+      ++releases_;
+    } else {
+      unload(*h.entry, *h.texture);
+    }
+  }
+  std::erase_if(textures_, [](const auto& entry) { return entry.second.texture.expired(); });
+  fitted_ = true;
+  fitted_mark_ = drawn_mark_;
+  fitted_bytes_ = allowance();
+  fitted_changes_ = changes_;
+  none_fits_ = false;
+}
+
+std::size_t TextureCache::undrawn_bytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [name, e] : textures_)
+    if (auto t = e.texture.lock(); t && undrawn(*t)) bytes += bytes_of(*t);
+  return bytes;
+}
+
+std::size_t TextureCache::pixel_bytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [name, e] : textures_)
+    if (auto t = e.texture.lock()) bytes += t->pixels.size();
+  return bytes;
+}
+
 void TextureCache::reload_all() {
   ++reloads_;
+  ++changes_;
   // Unused images would need decoding now for a surface that may never show them.
   trim_to(0);
   std::string error;
@@ -226,6 +338,14 @@ void TextureCache::clear() {
   loads_ = 0;
   pending_.clear();
   frames_waited_ = 0;
+  drawn_any_ = false;
+  drawn_bytes_ = 0;
+  held_elsewhere_ = 0;
+  undrawn_bytes_ = 0;
+  fitted_ = false;
+  none_fits_ = false;
+  ++changes_;
+  ++releases_;
 }
 
 }  // namespace engine

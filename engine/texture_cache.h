@@ -26,8 +26,10 @@ struct Texture {
   bool opaque = false;
   // False while the pixels wait to be decoded: the size is the header's until then.
   bool decoded = true;
-  // The file's bytes, kept from the header read until the pixels are decoded.
+  // The file's bytes, kept only by a load that decodes at once.
   std::vector<std::uint8_t> encoded;
+  // The draw clock's reading when a renderer last drew the image; 0 when never drawn.
+  std::uint64_t last_drawn = 0;
 };
 
 class TextureCache {
@@ -49,9 +51,10 @@ class TextureCache {
   // Decodes a deferred image now if it still waits; false when its pixels do not decode
   // (one warning naming the file; the image then draws nothing).
   bool decode_now(Texture& t);
-  // Decodes waiting images, the oldest first, as long as each one's expected cost fits what
-  // is left of `seconds`; one that fits no frame is decoded alone once it has waited a
-  // while. Returns how many were decoded.
+  // First fits what is held to the last frame drawn (fit_to_frame), then decodes waiting
+  // images, the oldest first, as long as each one's expected cost fits what is left of
+  // `seconds` and its bytes fit the frame's allowance; one that fits no frame's time is
+  // decoded alone once it has waited a while. Returns how many were decoded.
   std::size_t decode_ahead(double seconds);
   // Images whose pixels still wait.
   std::size_t pending_count() const;
@@ -68,6 +71,35 @@ class TextureCache {
   void trim();
   // Bytes of the unused images kept now.
   std::size_t kept_bytes() const;
+
+  // What a renderer tells the cache of each frame it draws: that a frame begins, each image
+  // it draws (once or more), and the bytes of the other images it draws (label text).
+  void begin_drawn_frame();
+  void note_drawn(Texture& t);
+  void note_drawn_bytes(std::size_t bytes) { drawn_bytes_ += bytes; }
+  // Bytes the renderer holds for other images that the frame does not draw: they take their
+  // share of the allowance first.
+  void set_held_elsewhere(std::size_t bytes) { held_elsewhere_ = bytes; }
+  // Bytes of undrawn decoded images the last frame allows.
+  std::size_t allowance() const {
+    return drawn_bytes_ > held_elsewhere_ ? drawn_bytes_ - held_elsewhere_ : 0;
+  }
+  // Bytes (four a pixel) of the images the last frame drew: the allowance of decoded images
+  // that frame did not draw.
+  std::size_t drawn_bytes() const { return drawn_bytes_; }
+  // Once a renderer has drawn a frame, holds decoded pixels of images that frame did not
+  // draw (on the GPU or not) within its allowance, the most recently drawn first, those
+  // never drawn after them in the order loaded. Kept unused images beyond it are let go;
+  // images in use go back to waiting for their pixels, decoded again when drawn. Before
+  // any frame is drawn it does nothing.
+  void fit_to_frame();
+  // Bytes of decoded images not drawn by the last frame, still held after fit_to_frame.
+  std::size_t undrawn_bytes() const;
+  // Bytes of decoded pixels waiting in memory for a renderer to put them up.
+  std::size_t pixel_bytes() const;
+  // Counts every time the cache lets go of an image or its pixels: a renderer then lets go of
+  // what it holds for them.
+  std::uint64_t releases() const { return releases_; }
   // A renderer's claim on decoded pixels: while any claim lives, each image keeps its pixels
   // after decoding (again after reload_all) until the renderer has uploaded them. A renderer
   // holds one for as long as it lives; headless, none is held and none are kept.
@@ -98,6 +130,7 @@ class TextureCache {
     std::weak_ptr<Texture> texture;
     std::shared_ptr<Texture> kept;  // the cache's own hold, while it keeps the image
     std::uint64_t last_used = 0;
+    std::uint64_t order = 0;  // when first loaded
   };
   bool decode(Texture& t, std::string* error = nullptr);
   // A new texture of that file, read and decoded now or, when `defer`, only its header read.
@@ -106,6 +139,14 @@ class TextureCache {
   static bool unused(const Entry& e) { return e.kept && e.kept.use_count() == 1; }
   // Trims to the given number of bytes and forgets entries of images gone.
   void trim_to(std::size_t bytes);
+  // Lets go of an image's pixels: it waits to be decoded again.
+  void unload(Entry& e, Texture& t);
+  // fit_to_frame unless nothing it weighs moved since it last ran; true when it ran.
+  bool fit_to_frame_if_moved();
+  // Whether the image holds decoded pixels, on the GPU or not, that the last frame did not draw.
+  bool undrawn(const Texture& t) const {
+    return t.decoded && t.generation != 0 && t.last_drawn != draw_clock_;
+  }
 
   std::unordered_map<std::string, Entry> textures_;
   std::unordered_map<std::string, bool> failed_;
@@ -120,6 +161,20 @@ class TextureCache {
   double decode_budget_ = 0.004;
   double seconds_per_pixel_ = 20e-9;  // learnt from the decodes done
   int frames_waited_ = 0;             // by an image too large for any frame's slice
+  std::uint64_t draw_clock_ = 0;      // frames drawn
+  std::size_t drawn_bytes_ = 0;       // by the frame of draw_clock_
+  std::size_t undrawn_bytes_ = 0;     // as fit_to_frame left them, plus decodes since
+  std::uint64_t releases_ = 0;
+  std::uint64_t orders_ = 0;
+  bool drawn_any_ = false;        // a frame was drawn since the last clear
+  std::uint64_t drawn_mark_ = 0;  // of the images the frame of draw_clock_ drew
+  std::uint64_t changes_ = 0;     // loads, decodes and lets-go that fit_to_frame must weigh
+  // What the last fit_to_frame weighed: when nothing moved since, it stands.
+  std::uint64_t fitted_mark_ = 0, fitted_changes_ = 0;
+  std::size_t fitted_bytes_ = 0;
+  std::size_t held_elsewhere_ = 0;
+  bool fitted_ = false;
+  bool none_fits_ = false;  // no waiting image fitted the allowance since the last fit
 };
 
 }  // namespace engine

@@ -598,6 +598,7 @@ struct Visit {
   std::string name;
   double overdraw = 0, overdraw_unhidden = 0;
   std::size_t held = 0, drawn = 0;
+  std::size_t waiting = 0;  // of `held`, decoded pixels not put up yet
 };
 
 // The frame area the last batch's quads cover (their boxes cut to the frame), over the
@@ -618,14 +619,17 @@ Visit visit(const std::string& name) {
   Visit v{name};
   engine::Scene& scene = *engine::Director::get().running_scene();
   const engine::View& view = engine::Director::shared_view();
+  // The bytes as the game's own frame leaves them, before a frame with every quad drawn.
+  renderer->draw(scene, view);
+  v.overdraw = overdraw_of(renderer->batch());
+  // Memory is memory: pixels decoded and waiting to go up count as the renderer's do.
+  v.waiting = engine::TextureCache::get().pixel_bytes();
+  v.held = renderer->bytes_held() + v.waiting;
+  v.drawn = renderer->bytes_drawn();
   renderer->set_occlusion(false);
   renderer->draw(scene, view);
   v.overdraw_unhidden = overdraw_of(renderer->batch());
   renderer->set_occlusion(true);
-  renderer->draw(scene, view);
-  v.overdraw = overdraw_of(renderer->batch());
-  v.held = renderer->bytes_held();
-  v.drawn = renderer->bytes_drawn();
   return v;
 }
 
@@ -678,15 +682,19 @@ std::vector<Result> overdraw_and_bytes() {
     worst_bytes = std::max(worst_bytes, bytes);
     overdraw_detail += "\n      " + v.name + " " + fixed(v.overdraw, 2) + " (every quad drawn " +
                        fixed(v.overdraw_unhidden, 2) + ")";
-    bytes_detail += "\n      " + v.name + " " + fixed(bytes, 1) + "x (" +
-                    fixed(static_cast<double>(v.held) / (1 << 20), 1) + " MiB held, " +
-                    fixed(static_cast<double>(v.drawn) / (1 << 20), 1) + " MiB drawn)";
+    bytes_detail += "\n      " + v.name + " " + fixed(bytes, 2) + "x (" +
+                    fixed(static_cast<double>(v.held) / (1 << 20), 1) + " MiB held, of which " +
+                    fixed(static_cast<double>(v.waiting) / (1 << 20), 1) +
+                    " MiB decoded, not up; " + fixed(static_cast<double>(v.drawn) / (1 << 20), 1) +
+                    " MiB drawn)";
   }
   return {{"9. Overdraw, suspect phase and jigsaw board (worst)", fixed(worst_overdraw, 2),
            "<= 1.3", worst_overdraw <= 1.3,
            "frame area the drawn quads' boxes cover, over the frame's:" + overdraw_detail},
-          {"10. Texture bytes held vs drawn (worst screen)", fixed(worst_bytes, 1, "x"), "<= 2x",
-           worst_bytes <= 2.0, "the renderer's images against the frame's:" + bytes_detail}};
+          {"10. Texture bytes held vs drawn (worst screen)", fixed(worst_bytes, 2, "x"), "<= 2x",
+           worst_bytes <= 2.0,
+           "the renderer's images and the pixels decoded for it against the frame's images:" +
+               bytes_detail}};
 }
 
 }  // namespace

@@ -13,13 +13,48 @@
 namespace engine {
 
 void DrawList::build(Node& root, Size frame, TextureHandles& handles) {
-  batch_.clear();
   frame_ = frame;
   handles_ = &handles;
-  cover_ = 0;
-  walk(root, Affine{});
+  nothing_.clear();
+  do {
+    batch_.clear();
+    images_.clear();
+    numbers_.clear();
+    cover_ = 0;
+    walk(root, Affine{});
+    batch_.drop_front(cover_);
+  } while (!resolve());
   handles_ = nullptr;
-  batch_.drop_front(cover_);
+}
+
+bool DrawList::resolve() {
+  std::vector<unsigned> handles(images_.size(), 0);
+  bool all = true;
+  for (std::size_t r = 0; r < batch_.runs().size(); ++r) {
+    const unsigned number = batch_.runs()[r].key.texture;
+    unsigned& handle = handles[number - 1];
+    if (handle == 0) {
+      const Image& i = images_[number - 1];
+      handle =
+          i.label ? handles_->handle_for(*i.label) : handles_->handle_for(*i.texture, i.reloadable);
+      if (handle == 0) {
+        nothing_.push_back(i.label ? static_cast<const void*>(i.label) : i.texture->get());
+        all = false;
+      }
+    }
+    batch_.set_run_texture(r, handle);
+  }
+  return all;
+}
+
+unsigned DrawList::image_number(const void* owner, const Image& image) {
+  const auto [it, added] = numbers_.try_emplace(owner, static_cast<unsigned>(images_.size() + 1));
+  if (added) images_.push_back(image);
+  return it->second;
+}
+
+bool DrawList::skipped(const void* owner) const {
+  return !nothing_.empty() && std::find(nothing_.begin(), nothing_.end(), owner) != nothing_.end();
 }
 
 void DrawList::walk(Node& node, const Affine& parent) {
@@ -34,8 +69,9 @@ void DrawList::walk(Node& node, const Affine& parent) {
       add_sprite(static_cast<Sprite&>(node), world);
       break;
     case NodeType::label: {
-      const unsigned handle = handles_->handle_for(static_cast<Label&>(node));
-      if (handle != 0) add_image(node, handle, world);
+      Label& label = static_cast<Label&>(node);
+      if (label.image().width > 0 && label.image().height > 0 && !skipped(&label))
+        add_image(node, image_number(&label, {nullptr, &label, false}), world);
       break;
     }
     case NodeType::particles:
@@ -47,28 +83,32 @@ void DrawList::walk(Node& node, const Affine& parent) {
   for (; i < count; ++i) walk(*children[i], world);
 }
 
+namespace {
+// An image that was decoded and has nothing to show.
+bool failed(const Texture& t) {
+  return t.decoded && t.generation == 0;
+}
+}  // namespace
+
 void DrawList::add_sprite(const Sprite& sprite, const Affine& world) {
   const std::shared_ptr<Texture>& texture = sprite.texture();
-  if (!texture) return;
+  if (!texture || failed(*texture) || skipped(texture.get())) return;
   const Size s = sprite.content_size();
   const Corners k = corners_of(world, s.width, s.height);
-  const bool seen = !culling_ || shows(k, frame_);
-  // A picture still waiting to be decoded is decoded only once it shows.
-  if (!seen && !texture->decoded) return;
-  const unsigned handle = handles_->handle_for(texture, true);
-  if (handle == 0 || !seen) return;
+  if (culling_ && !shows(k, frame_)) return;
   const Color3 c = sprite.color();
-  write_quad(batch_.add({handle, kBlendSourceAlpha, kBlendOneMinusSourceAlpha}), k,
-             {c.r, c.g, c.b, sprite.opacity()});
+  write_quad(batch_.add({image_number(texture.get(), {&texture, nullptr, true}), kBlendSourceAlpha,
+                         kBlendOneMinusSourceAlpha}),
+             k, {c.r, c.g, c.b, sprite.opacity()});
   if (occlusion_ && texture->opaque && sprite.opacity() == 255) note_occluder(k);
 }
 
-void DrawList::add_image(const Node& node, unsigned handle, const Affine& world) {
+void DrawList::add_image(const Node& node, unsigned image, const Affine& world) {
   const Size s = node.content_size();
   const Corners k = corners_of(world, s.width, s.height);
   if (culling_ && !shows(k, frame_)) return;
   const Color3 c = node.color();
-  write_quad(batch_.add({handle, kBlendSourceAlpha, kBlendOneMinusSourceAlpha}), k,
+  write_quad(batch_.add({image, kBlendSourceAlpha, kBlendOneMinusSourceAlpha}), k,
              {c.r, c.g, c.b, node.opacity()});
 }
 
@@ -83,13 +123,15 @@ void DrawList::note_occluder(const Corners& k) {
 
 void DrawList::add_particles(ParticleSystem& system, const Affine& parent) {
   if (system.particle_count() == 0) return;
+  const std::shared_ptr<Texture>& texture = system.texture();
+  if (!texture || failed(*texture) || skipped(texture.get())) return;
   const ParticleDefinition& def = system.definition();
-  const unsigned handle = handles_->handle_for(system.texture(), system.texture_from_cache());
-  if (handle == 0) return;
+  const unsigned image =
+      image_number(texture.get(), {&texture, nullptr, system.texture_from_cache()});
   // Images are never premultiplied: a source factor of one would add the colour of
   // transparent pixels and ignore the particles' fading, so alpha weighs the colour instead.
   const int source = def.blend_source == kBlendOne ? kBlendSourceAlpha : def.blend_source;
-  add_particle_quads(system, parent, {handle, source, def.blend_destination},
+  add_particle_quads(system, parent, {image, source, def.blend_destination},
                      culling_ ? &frame_ : nullptr, batch_);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -41,8 +42,8 @@ class TextureHandles {
 class DrawList {
  public:
   // Builds the quads of `root` and its visible subtree, children in z then arrival order, for
-  // a frame showing (0, 0)..frame of the design space. Every image met is handed to `handles`,
-  // even one whose quad is culled, so that a sprite sliding in later is ready.
+  // a frame showing (0, 0)..frame of the design space. Only the images of the quads drawn are
+  // handed to `handles`, in drawing order: none of a quad culled or hidden under another.
   void build(Node& root, Size frame, TextureHandles& handles);
 
   // Whether quads that cover no pixel of the frame are left out (on by default).
@@ -53,10 +54,23 @@ class DrawList {
   const QuadBatch& batch() const { return batch_; }
 
  private:
+  // An image a quad shows, until the renderer's handle for it is known.
+  struct Image {
+    const std::shared_ptr<Texture>* texture = nullptr;
+    Label* label = nullptr;
+    bool reloadable = false;
+  };
+  // Quads are made under a number of their image (its place in images_, plus one) that is
+  // swapped for the renderer's handle once the quads hidden are left out, so that only the
+  // images drawn are put up. False when an image had no handle: the frame is made again
+  // without it.
+  bool resolve();
+  unsigned image_number(const void* owner, const Image& image);
+  bool skipped(const void* owner) const;
   void walk(Node& node, const Affine& parent);
-  // The quad of a sprite's image or a label's text (under the renderer's handle), of each live
-  // particle; none for a quad that covers no pixel of the frame.
-  void add_image(const Node& node, unsigned handle, const Affine& world);
+  // The quad of a sprite's image or a label's text, of each live particle; none for a quad
+  // that covers no pixel of the frame.
+  void add_image(const Node& node, unsigned image, const Affine& world);
   void add_sprite(const Sprite& sprite, const Affine& world);
   // Records a drawn opaque quad that covers the frame as hiding every quad before it.
   void note_occluder(const Corners& k);
@@ -66,6 +80,9 @@ class DrawList {
   std::size_t cover_ = 0;  // the last quad over the whole frame: those before it are hidden
   Size frame_;
   TextureHandles* handles_ = nullptr;
+  std::vector<Image> images_;
+  std::unordered_map<const void*, unsigned> numbers_;  // by the texture or label
+  std::vector<const void*> nothing_;                   // images that had no handle this frame
   bool culling_ = true;
   bool occlusion_ = true;
 };

@@ -65,6 +65,8 @@ class QuadBatch {
   void take_back(std::size_t count);
   // Takes out the first `count` quads (hidden under one drawn after them).
   void drop_front(std::size_t count);
+  // Gives a run another texture (the one its quads were made for, known later).
+  void set_run_texture(std::size_t run, unsigned texture) { runs_[run].key.texture = texture; }
 
   std::span<const Vertex> vertices() const { return {vertices_.get(), count_}; }
   const std::vector<DrawRun>& runs() const { return runs_; }

@@ -11,29 +11,56 @@ constexpr std::uint64_t kSweepEvery = 60;
 constexpr std::uint64_t kLabelIdleFrames = 600;
 }  // namespace
 
+namespace {
+std::size_t bytes_of(int width, int height) {
+  return width > 0 && height > 0 ? static_cast<std::size_t>(width) * height * 4 : 0;
+}
+}  // namespace
+
 unsigned TextureTable::put_up(Entry& e, const Source& source, std::uint64_t generation) {
   e.handle = upload(e.handle, source);
   e.generation = generation;
   e.last_used = frame_;
   ++uploads_;
+  if (e.other) other_held_ = other_held_ - e.bytes + bytes_of(source.width, source.height);
+  e.bytes = bytes_of(source.width, source.height);
+  if (e.other) report_other();
   return e.handle;
+}
+
+void TextureTable::report_other() const {
+  TextureCache::get().set_held_elsewhere(other_held_ > other_drawn_ ? other_held_ - other_drawn_
+                                                                    : 0);
+}
+
+void TextureTable::drawn_other(const Entry* e, std::size_t bytes) {
+  if (e && e->last_used == frame_) return;  // counted already
+  other_drawn_ += bytes;
+  TextureCache::get().note_drawn_bytes(bytes);
+  report_other();
 }
 
 unsigned TextureTable::handle_for(const std::shared_ptr<Texture>& t, bool reloadable) {
   if (!t) return 0;
-  if (!t->decoded) TextureCache::get().decode_now(*t);  // drawn before its turn came
+  TextureCache& cache = TextureCache::get();
+  if (!t->decoded) cache.decode_now(*t);  // drawn before its turn came
   auto it = entries_.find(t.get());
+  if (reloadable)
+    cache.note_drawn(*t);
+  else
+    drawn_other(it != entries_.end() ? &it->second : nullptr, bytes_of(t->width, t->height));
   if (it != entries_.end() && it->second.generation == t->generation) {
     it->second.last_used = frame_;
     return it->second.handle;
   }
-  const std::size_t bytes = static_cast<std::size_t>(t->width) * t->height * 4;
-  if (t->width <= 0 || t->height <= 0 || t->pixels.size() < bytes) return 0;
+  const std::size_t bytes = bytes_of(t->width, t->height);
+  if (bytes == 0 || t->pixels.size() < bytes) return 0;
   // A new image, new pixels of this one, or a new image where a freed one was: its handle
   // takes the new pixels.
   Entry& e = it != entries_.end() ? it->second : entries_[t.get()];
   e.texture = t;
   e.label = false;
+  e.other = !reloadable;
   const unsigned handle =
       put_up(e, {t->width, t->height, t->pixels.data(), t.get(), nullptr}, t->generation);
   if (reloadable) t->pixels.clear();
@@ -41,30 +68,48 @@ unsigned TextureTable::handle_for(const std::shared_ptr<Texture>& t, bool reload
 }
 
 unsigned TextureTable::handle_for(Label& label) {
+  const TextImage& image = label.image();
   auto it = entries_.find(&label);
+  drawn_other(it != entries_.end() ? &it->second : nullptr, bytes_of(image.width, image.height));
   if (it != entries_.end() && it->second.generation == label.generation()) {
     it->second.last_used = frame_;
     return it->second.handle;
   }
-  const TextImage& image = label.image();
   if (image.width <= 0 || image.height <= 0) return 0;
   Entry& e = it != entries_.end() ? it->second : entries_[&label];
   e.texture.reset();
   e.label = true;
+  e.other = true;
   return put_up(e, {image.width, image.height, image.pixels.data(), nullptr, &label},
                 label.generation());
 }
 
 void TextureTable::begin_frame() {
-  if (++frame_ % kSweepEvery == 0) sweep();
+  TextureCache& cache = TextureCache::get();
+  cache.begin_drawn_frame();
+  // The cache's images or pixels it let go of are let go of at once.
+  if (++frame_ % kSweepEvery == 0 || cache.releases() != releases_seen_) sweep();
+  releases_seen_ = cache.releases();
+  other_drawn_ = 0;
+  report_other();
+}
+
+void TextureTable::let_go(const Entry& e) {
+  release(e.handle);
+  if (e.other) other_held_ -= e.bytes;
 }
 
 void TextureTable::sweep() {
   for (auto it = entries_.begin(); it != entries_.end();) {
     const Entry& e = it->second;
-    const bool gone = e.label ? frame_ - e.last_used > kLabelIdleFrames : e.texture.expired();
+    bool gone = e.label && frame_ - e.last_used > kLabelIdleFrames;
+    if (!e.label) {
+      // Gone, or waiting to be decoded again: drawn again, it goes up again.
+      const auto t = e.texture.lock();
+      gone = !t || (!t->decoded && t->generation != e.generation);
+    }
     if (gone) {
-      release(e.handle);
+      let_go(e);
       it = entries_.erase(it);
     } else {
       ++it;
@@ -73,12 +118,13 @@ void TextureTable::sweep() {
 }
 
 void TextureTable::release_all() {
-  for (const auto& [owner, e] : entries_) release(e.handle);
+  for (const auto& [owner, e] : entries_) let_go(e);
   entries_.clear();
 }
 
 void TextureTable::forget_all() {
   entries_.clear();
+  other_held_ = 0;
 }
 
 }  // namespace engine

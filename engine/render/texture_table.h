@@ -29,11 +29,13 @@ class TextureTable : public TextureHandles {
   TextureTable& operator=(const TextureTable&) = delete;
 
   // The handle holding the image's current pixels, putting them up when needed; 0 when it
-  // has none to put up. Reloadable images give up their pixels once up.
+  // has none to put up. Reloadable images give up their pixels once up. Each image asked for
+  // is one the frame draws: the texture cache is told so.
   unsigned handle_for(const std::shared_ptr<Texture>& texture, bool reloadable) override;
   unsigned handle_for(Label& label) override;
 
-  // Marks the start of a frame; every so often lets go of the handles of images gone.
+  // Marks the start of a frame (for the texture cache too); lets go of the handles of images
+  // gone or whose pixels the cache let go of, every so often and whenever it let go of some.
   void begin_frame();
   // Lets go of every handle.
   void release_all();
@@ -54,6 +56,8 @@ class TextureTable : public TextureHandles {
     std::uint64_t generation = 0;    // of the pixels the handle holds
     std::weak_ptr<Texture> texture;  // cache and particle images
     bool label = false;
+    bool other = false;  // not a cache image: a label's text or an effect's own image
+    std::size_t bytes = 0;
     std::uint64_t last_used = 0;
   };
   // The entry of the object at that address, made when there is none.
@@ -61,11 +65,19 @@ class TextureTable : public TextureHandles {
   unsigned put_up(Entry& e, const Source& source, std::uint64_t generation);
   // Lets go of the handles of dead images and of labels not drawn for a while.
   void sweep();
+  void let_go(const Entry& e);
+  // Tells the texture cache of a drawn image that is not its own (e: its entry, if any).
+  void drawn_other(const Entry* e, std::size_t bytes);
+  // Tells the texture cache the bytes held of other images this frame has not drawn.
+  void report_other() const;
 
   // By the object's address: the generation tells an object from an earlier one there.
   std::unordered_map<const void*, Entry> entries_;
   std::uint64_t frame_ = 0;
   std::size_t uploads_ = 0;
+  std::uint64_t releases_seen_ = 0;  // the cache's count of images let go, at the last sweep
+  // Bytes of the images held that are not the cache's, and of those drawn this frame.
+  std::size_t other_held_ = 0, other_drawn_ = 0;
 };
 
 }  // namespace engine
