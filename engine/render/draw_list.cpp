@@ -19,7 +19,6 @@ void DrawList::build(Node& root, Size frame, TextureHandles& handles) {
   do {
     batch_.clear();
     images_.clear();
-    numbers_.clear();
     cover_ = 0;
     walk(root, Affine{});
     batch_.drop_front(cover_);
@@ -28,29 +27,29 @@ void DrawList::build(Node& root, Size frame, TextureHandles& handles) {
 }
 
 bool DrawList::resolve() {
-  std::vector<unsigned> handles(images_.size(), 0);
   bool all = true;
   for (std::size_t r = 0; r < batch_.runs().size(); ++r) {
-    const unsigned number = batch_.runs()[r].key.texture;
-    unsigned& handle = handles[number - 1];
-    if (handle == 0) {
-      const Image& i = images_[number - 1];
-      handle =
+    Image& i = images_[batch_.runs()[r].key.texture - 1];
+    if (i.handle == 0 && !i.asked) {
+      i.asked = true;
+      i.handle =
           i.label ? handles_->handle_for(*i.label) : handles_->handle_for(*i.texture, i.reloadable);
-      if (handle == 0) {
-        nothing_.push_back(i.label ? static_cast<const void*>(i.label) : i.texture->get());
+      if (i.handle == 0) {
+        nothing_.push_back(i.owner);
         all = false;
       }
     }
-    batch_.set_run_texture(r, handle);
+    batch_.set_run_texture(r, i.handle);
   }
   return all;
 }
 
-unsigned DrawList::image_number(const void* owner, const Image& image) {
-  const auto [it, added] = numbers_.try_emplace(owner, static_cast<unsigned>(images_.size() + 1));
-  if (added) images_.push_back(image);
-  return it->second;
+unsigned DrawList::image_number(const Image& image) {
+  // A frame shows a few dozen images: the latest first, as a run of quads often shares one.
+  for (std::size_t n = images_.size(); n > 0; --n)
+    if (images_[n - 1].owner == image.owner) return static_cast<unsigned>(n);
+  images_.push_back(image);
+  return static_cast<unsigned>(images_.size());
 }
 
 bool DrawList::skipped(const void* owner) const {
@@ -71,7 +70,7 @@ void DrawList::walk(Node& node, const Affine& parent) {
     case NodeType::label: {
       Label& label = static_cast<Label&>(node);
       if (label.image().width > 0 && label.image().height > 0 && !skipped(&label))
-        add_image(node, image_number(&label, {nullptr, &label, false}), world);
+        add_image(node, image_number({&label, nullptr, &label, false}), world);
       break;
     }
     case NodeType::particles:
@@ -97,7 +96,7 @@ void DrawList::add_sprite(const Sprite& sprite, const Affine& world) {
   const Corners k = corners_of(world, s.width, s.height);
   if (culling_ && !shows(k, frame_)) return;
   const Color3 c = sprite.color();
-  write_quad(batch_.add({image_number(texture.get(), {&texture, nullptr, true}), kBlendSourceAlpha,
+  write_quad(batch_.add({image_number({texture.get(), &texture, nullptr, true}), kBlendSourceAlpha,
                          kBlendOneMinusSourceAlpha}),
              k, {c.r, c.g, c.b, sprite.opacity()});
   if (occlusion_ && texture->opaque && sprite.opacity() == 255) note_occluder(k);
@@ -127,7 +126,7 @@ void DrawList::add_particles(ParticleSystem& system, const Affine& parent) {
   if (!texture || failed(*texture) || skipped(texture.get())) return;
   const ParticleDefinition& def = system.definition();
   const unsigned image =
-      image_number(texture.get(), {&texture, nullptr, system.texture_from_cache()});
+      image_number({texture.get(), &texture, nullptr, system.texture_from_cache()});
   // Images are never premultiplied: a source factor of one would add the colour of
   // transparent pixels and ignore the particles' fading, so alpha weighs the colour instead.
   const int source = def.blend_source == kBlendOne ? kBlendSourceAlpha : def.blend_source;

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -56,16 +55,19 @@ class DrawList {
  private:
   // An image a quad shows, until the renderer's handle for it is known.
   struct Image {
+    const void* owner = nullptr;  // the texture or the label
     const std::shared_ptr<Texture>* texture = nullptr;
     Label* label = nullptr;
     bool reloadable = false;
+    unsigned handle = 0;  // the renderer's, once asked
+    bool asked = false;
   };
   // Quads are made under a number of their image (its place in images_, plus one) that is
   // swapped for the renderer's handle once the quads hidden are left out, so that only the
   // images drawn are put up. False when an image had no handle: the frame is made again
   // without it.
   bool resolve();
-  unsigned image_number(const void* owner, const Image& image);
+  unsigned image_number(const Image& image);
   bool skipped(const void* owner) const;
   void walk(Node& node, const Affine& parent);
   // The quad of a sprite's image or a label's text, of each live particle; none for a quad
@@ -81,8 +83,7 @@ class DrawList {
   Size frame_;
   TextureHandles* handles_ = nullptr;
   std::vector<Image> images_;
-  std::unordered_map<const void*, unsigned> numbers_;  // by the texture or label
-  std::vector<const void*> nothing_;                   // images that had no handle this frame
+  std::vector<const void*> nothing_;  // images that had no handle this frame
   bool culling_ = true;
   bool occlusion_ = true;
 };
