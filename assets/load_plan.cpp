@@ -12,6 +12,7 @@
 #include "engine/pack/pack_file.h"
 #include "engine/pack/particle_definition.h"
 #include "engine/pack/safe_text.h"
+#include "menus/menu_content.h"
 
 namespace casebook::assets {
 namespace {
@@ -24,17 +25,37 @@ std::map<std::string, int> cases_loading() {
   return count;
 }
 
+// Case select's card number of a file, or 0 when it is not a card.
+int card_number(const std::string& file) {
+  for (int k = 1; k <= kCaseCount; ++k)
+    if (file == case_select::case_card(k)) return k;
+  return 0;
+}
+
 // The group of a manifest entry, and its rank in load order. A case's file that another case
 // loads too (case 20 borrows case 15's board) goes with the files every case shares: a case's
-// screen is entered once its own group and the shared one are in.
+// screen is entered once its own groups and the shared ones are in.
 std::pair<int, std::string> group_of(const Entry* e, const std::map<std::string, int>& loading) {
-  if (e && e->screen == Screen::title) return {0, load_groups::kTitle};
-  if (e && e->screen == Screen::case_select) return {1, load_groups::kSelect};
+  namespace g = load_groups;
+  constexpr int kCards = 7;                         // cards 3 to 20 from here
+  constexpr int kLaterCases = kCards + kCaseCount;  // cases 2 to 20 from here, two groups each
+  if (e && e->screen == Screen::title) return {0, g::kTitle};
+  if (e && e->screen == Screen::case_select) {
+    const int card = card_number(e->file);
+    if (card <= 1) return {1, g::kSelect};
+    return {card == 2 ? 2 : kCards + card - 3, g::of_card(card)};
+  }
+  const bool later = e && drawn_after_search(e->role);
   const auto it = e ? loading.find(e->file) : loading.end();
   const bool shared = it != loading.end() && it->second > 1;
-  if (e && e->case_number > 0 && !shared)
-    return {2 + e->case_number, load_groups::of_case(e->case_number)};
-  return {2, load_groups::kCases};
+  if (e && e->case_number > 0 && !shared) {
+    const int n = e->case_number;
+    if (n == 1) return later ? std::pair{6, g::of_case_later(1)} : std::pair{4, g::of_case(1)};
+    const int rank = kLaterCases + 2 * (n - 2) + (later ? 1 : 0);
+    return {rank, later ? g::of_case_later(n) : g::of_case(n)};
+  }
+  return later ? std::pair<int, std::string>{5, g::kCasesLater}
+               : std::pair<int, std::string>{3, g::kCases};
 }
 
 // The size cap the game reads a file with: its kind's, or for a file the game does not name
@@ -55,6 +76,18 @@ std::size_t read_cap(const Entry* e) {
       return engine::kMaxParticleFileBytes;
   }
   return engine::kMaxImageFileBytes;
+}
+
+// The size and opacity a PNG's header gives, when the file is one.
+void picture_header(const std::filesystem::path& dir, const std::string& name, PlanLine& line) {
+  std::vector<std::uint8_t> bytes;
+  int w = 0, h = 0;
+  if (engine::read_pack_file(dir.string(), name, engine::kMaxImageFileBytes, bytes) &&
+      engine::png_size(bytes.data(), bytes.size(), w, h)) {
+    line.width = w;
+    line.height = h;
+    line.opaque = engine::png_opaque(bytes.data(), bytes.size());
+  }
 }
 
 }  // namespace
@@ -98,7 +131,9 @@ std::vector<PlanLine> load_plan(const std::filesystem::path& dir,
       continue;
     }
     auto [rank, group] = group_of(e, loading);
-    ranked.push_back({rank, e ? order[name] : order.size(), {group, name}});
+    PlanLine line{group, name};
+    if (!e || e->kind == Kind::picture) picture_header(dir, name, line);
+    ranked.push_back({rank, e ? order[name] : order.size(), std::move(line)});
   }
   std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
     return std::tie(a.group_rank, a.file_rank, a.line.file) <

@@ -25,7 +25,8 @@ int usage() {
                "       casebook-assets check DIR               check an asset pack against the\n"
                "                                               manifest\n"
                "       casebook-assets plan DIR                print the web page's load group of\n"
-               "                                               every file, in load order\n"
+               "                                               every file, in load order (and a\n"
+               "                                               picture's width, height, opaque)\n"
                "       casebook-assets page-icons DIR          write the web page's own icons\n");
   return 2;
 }
@@ -70,8 +71,12 @@ int main(int argc, char** argv) {
     }
     if (command == "plan") {
       std::vector<casebook::assets::PlanRefusal> refused;
-      for (const auto& line : casebook::assets::load_plan(dir, &refused))
-        std::printf("%s\t%s\n", line.group.c_str(), line.file.c_str());
+      for (const auto& line : casebook::assets::load_plan(dir, &refused)) {
+        std::printf("%s\t%s", line.group.c_str(), line.file.c_str());
+        if (line.width > 0)
+          std::printf("\t%d\t%d\t%d", line.width, line.height, line.opaque ? 1 : 0);
+        std::printf("\n");
+      }
       for (const auto& r : refused)
         std::fprintf(stderr, "casebook-assets: %s left out of the page: %s\n", r.file.c_str(),
                      r.why.c_str());

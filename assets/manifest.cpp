@@ -279,6 +279,30 @@ std::string_view kind_name(Kind kind) {
   return "?";
 }
 
+bool drawn_after_search(Role role) {
+  switch (role) {
+    case Role::backdrop:
+    case Role::evidence_panel:
+    case Role::suspect_card:
+    case Role::match_panel:
+    case Role::scan_panel:
+    case Role::magnifier:
+    case Role::stamp:
+    case Role::arrest_button:
+    case Role::officer:
+    case Role::jail:
+    case Role::match_type:
+    case Role::banner:
+    case Role::level_button:
+    case Role::jigsaw_board:
+    case Role::jigsaw_part:
+    case Role::full_evidence:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::string_view role_name(Role role) {
   switch (role) {
     case Role::screen_background:

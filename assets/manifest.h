@@ -96,6 +96,10 @@ inline constexpr const char* kFontNotice = "collegeb-LICENSE.txt";
 inline constexpr const char* kBurstTexture = "particle-burst.png";
 inline constexpr const char* kStarTexture = "particle-star.png";
 
+// True for a role a case first draws after its search (the suspect phase, the verdict, the
+// jigsaw): the page fetches those files while the search is played.
+bool drawn_after_search(Role role);
+
 // The side of the square items of case `number`'s room: as large as the room allows while
 // no two of its five items overlap, at most 80 so they fit the item bar.
 float item_side(int number);

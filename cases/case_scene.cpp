@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/load_groups.h"
 #include "app/progress.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -133,6 +134,10 @@ void CaseScene::tick(float) {
   minutes = time_left / 60;
   seconds = static_cast<float>(static_cast<int>(time_left) % 60);
   timer_label->set_text(clock_text(static_cast<int>(minutes), static_cast<int>(seconds)));
+}
+
+std::vector<std::string> CaseScene::load_groups_for_input() const {
+  return {load_groups::kCasesLater, load_groups::of_case_later(content.number)};
 }
 
 void CaseScene::back_key_pressed() {

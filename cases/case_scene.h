@@ -26,6 +26,8 @@ class CaseScene : public Screen {
   void touches_ended(const engine::TouchSet& touches) override;
   // Back to the case select screen, at any moment.
   void back_key_pressed() override;
+  // Any input may end the search: what every case and this one draw after it.
+  std::vector<std::string> load_groups_for_input() const override;
 
   // The countdown, called by the repeating timer; the elapsed time is ignored.
   void tick(float elapsed);

@@ -1,5 +1,7 @@
 #include "engine/texture_cache.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -8,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/pack/image_decode.h"
 #include "engine/pack/pack_file.h"
+#include "engine/picture_headers.h"
 
 namespace engine {
 
@@ -42,6 +45,14 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// True once the file of a picture sized ahead by its header is here.
+bool file_here(const std::string& file) {
+  const int fd = open_pack_file(asset_root(), file, kMaxImageFileBytes);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
 // Frames an image too large for any frame's slice waits before it is decoded all the same.
 constexpr int kPatienceFrames = 30;
 }  // namespace
@@ -56,8 +67,15 @@ std::shared_ptr<Texture> TextureCache::make(const std::string& key, bool defer) 
     std::vector<std::uint8_t> bytes;
     ok = read_pack_file(asset_root(), key, kMaxImageFileBytes, bytes, &error) &&
          png_size(bytes.data(), bytes.size(), t->width, t->height, &error);
-    t->decoded = !ok;
     if (ok) t->opaque = png_opaque(bytes.data(), bytes.size());
+    const PictureHeader* known = error == "missing" ? known_picture_header(key) : nullptr;
+    if (known) {
+      t->width = known->width;
+      t->height = known->height;
+      t->opaque = known->opaque;
+      t->awaiting_file = ok = true;
+    }
+    t->decoded = !ok;
   } else {
     std::vector<std::uint8_t> bytes;
     ok = read_pack_file(asset_root(), key, kMaxImageFileBytes, bytes, &error);
@@ -145,6 +163,14 @@ std::size_t TextureCache::decode_ahead(double seconds) {
       ++it;
       continue;
     }
+    if (t->awaiting_file) {
+      if (!file_here(t->file)) {
+        pending_.pop_front();
+        awaiting_.push_back(t);
+        continue;
+      }
+      t->awaiting_file = false;
+    }
     const double cost = static_cast<double>(t->width) * t->height * seconds_per_pixel_;
     if (done > 0 && cost > seconds - seconds_since(start)) return done;
     if (done == 0 && cost > seconds && ++frames_waited_ < kPatienceFrames) return done;
@@ -158,9 +184,16 @@ std::size_t TextureCache::decode_ahead(double seconds) {
   return done;
 }
 
+void TextureCache::files_arrived() {
+  for (auto& w : awaiting_) pending_.push_back(std::move(w));
+  awaiting_.clear();
+}
+
 std::size_t TextureCache::pending_count() const {
   std::size_t n = 0;
   for (const auto& w : pending_)
+    if (auto t = w.lock(); t && !t->decoded) ++n;
+  for (const auto& w : awaiting_)
     if (auto t = w.lock(); t && !t->decoded) ++n;
   return n;
 }
@@ -337,6 +370,7 @@ void TextureCache::clear() {
   reloads_ = 0;
   loads_ = 0;
   pending_.clear();
+  awaiting_.clear();
   frames_waited_ = 0;
   drawn_any_ = false;
   drawn_bytes_ = 0;

@@ -30,6 +30,8 @@ struct Texture {
   std::vector<std::uint8_t> encoded;
   // The draw clock's reading when a renderer last drew the image; 0 when never drawn.
   std::uint64_t last_drawn = 0;
+  // Sized by a header the host knew (picture_headers.h) while its file has not come yet.
+  bool awaiting_file = false;
 };
 
 class TextureCache {
@@ -58,6 +60,9 @@ class TextureCache {
   std::size_t decode_ahead(double seconds);
   // Images whose pixels still wait.
   std::size_t pending_count() const;
+  // Files have come (a host that fetches the pack in parts): images that waited for theirs
+  // go back in line to be decoded ahead.
+  void files_arrived();
   // Seconds a frame may spend decoding ahead (the director's per-frame slice).
   void set_decode_budget(double seconds) { decode_budget_ = seconds; }
   double decode_budget() const { return decode_budget_; }
@@ -158,6 +163,8 @@ class TextureCache {
   std::size_t decodes_ = 0;
   // Deferred images in the order loaded; entries of images gone or decoded are skipped.
   std::deque<std::weak_ptr<Texture>> pending_;
+  // Deferred images whose files have not come, set aside by decode_ahead until files_arrived.
+  std::vector<std::weak_ptr<Texture>> awaiting_;
   double decode_budget_ = 0.004;
   double seconds_per_pixel_ = 20e-9;  // learnt from the decodes done
   int frames_waited_ = 0;             // by an image too large for any frame's slice

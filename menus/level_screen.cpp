@@ -151,6 +151,9 @@ std::vector<std::string> level_screen::load_groups_for_input() const {
   std::vector<std::string> groups{load_groups::kCases};
   for (int k = 1; k <= kCaseCount; ++k)
     if (case_is_open(k)) groups.push_back(load_groups::of_case(k));
+  // Next and back bring in the cards beside the one shown (case 1's comes with the screen).
+  for (const int card : {page_index, page_index + 2})
+    if (card >= 2 && card <= kCaseCount) groups.push_back(load_groups::of_card(card));
   return groups;
 }
 

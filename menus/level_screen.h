@@ -56,7 +56,8 @@ class level_screen final : public Screen {
   void touches_ended(const engine::TouchSet& touches) override;
   // Back to the title screen, silently.
   void back_key_pressed() override;
-  // A card leads to its case: the files every case shares and each open case's own.
+  // A card leads to its case: the files every case's search draws and each open case's own;
+  // next and back to the cards beside the one shown.
   std::vector<std::string> load_groups_for_input() const override;
 
   // Which card is shown: page p shows case card p + 1 (0 .. 19).

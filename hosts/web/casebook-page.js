@@ -331,7 +331,13 @@
     }
     function arrived() {
       if (!fsReady) return;
-      order.forEach(function (n) { if (bundles[n].bytes) write(bundles[n]); });
+      var written = false;
+      order.forEach(function (n) {
+        if (!bundles[n].bytes) return;
+        write(bundles[n]);
+        written = true;
+      });
+      if (written && Module.calledRun) Module._casebook_web_files_written();
       if (waitingFor.length && !missing(waitingFor).length) {
         waits[waits.length - 1].ms = performance.now() - waitingSince;
         waitingFor = [];
@@ -388,6 +394,14 @@
         return out;
       },
       waits: function () { return waits.slice(); },
+      // [name, width, height, opaque] of every picture the build's table gives a header.
+      pictures: function () {
+        var out = [];
+        build.bundles.forEach(function (b) {
+          b.files.forEach(function (f) { if (f.length === 5) out.push([f[0], f[2], f[3], f[4]]); });
+        });
+        return out;
+      },
       all: allHerePromise,
       bundles: bundles
     };

@@ -22,6 +22,8 @@
 #include "engine/backends/web/web_audio.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/picture_headers.h"
+#include "engine/texture_cache.h"
 #include "hosts/common/event_log.h"
 #include "hosts/common/frame_loop.h"
 #include "hosts/common/letterbox_bars.h"
@@ -255,6 +257,15 @@ EMSCRIPTEN_KEEPALIVE void casebook_web_files_arrived() {
   g_host->deliver();
 }
 
+EMSCRIPTEN_KEEPALIVE void casebook_web_files_written() {
+  engine::TextureCache::get().files_arrived();
+}
+
+EMSCRIPTEN_KEEPALIVE void casebook_web_picture_header(const char* file, int width, int height,
+                                                      int opaque) {
+  engine::know_picture_header(file, {width, height, opaque != 0});
+}
+
 EMSCRIPTEN_KEEPALIVE int casebook_web_pending() {
   return static_cast<int>(g_host->queued.size());
 }
@@ -345,6 +356,7 @@ namespace {
 void start_game(void*) {
   Host& host = *g_host;
   host.update_sizes();  // the canvas may have changed since the last step
+  page_picture_headers();
   host.recorder.start_game(host.surface_w(), host.surface_h());
 
   emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, on_mouse);

@@ -10,7 +10,8 @@
 // the ones beside the page; the manifest and the icons it names (`casebook-assets page-icons
 // DIR`) ship when --icons is given.
 // The plan (casebook-assets plan PACK) gives every pack file's group, one "GROUP<TAB>FILE" a
-// line, in load order. Files of the out folder from an earlier build are removed.
+// line, in load order, a picture's line followed by "<TAB>WIDTH<TAB>HEIGHT<TAB>OPAQUE" from its
+// header (the build table carries them, so the game sizes a picture before its bundle comes). Files of the out folder from an earlier build are removed.
 //
 // Pack files are read under the game's rule: a regular file inside the pack folder once links
 // are resolved, opened without waiting, at most the largest size the game reads (the plan has
@@ -200,9 +201,14 @@ for (let start = 0, end; start < planBytes.length; start = end + 1) {
   if (!line.toString('latin1').trim()) continue;
   const tab = line.indexOf(9);
   const group = line.subarray(0, Math.max(tab, 0)).toString('latin1');
-  const fileBytes = line.subarray(tab + 1);
-  if (tab <= 0 || !/^[a-z0-9-]+$/.test(group) || !fileBytes.length || fileBytes.includes(0x2f)) {
-    console.error(`package.mjs: the plan's line "${safeText(line)}" is not GROUP<TAB>FILE`);
+  const rest = line.subarray(tab + 1);
+  const headerAt = rest.indexOf(9);
+  const fileBytes = headerAt < 0 ? rest : rest.subarray(0, headerAt);
+  const header = headerAt < 0 ? null : rest.subarray(headerAt + 1).toString('latin1').split('\t').map(Number);
+  const headerOk = !header || (header.length === 3 && header.every(Number.isInteger) &&
+                               header[0] > 0 && header[1] > 0 && (header[2] === 0 || header[2] === 1));
+  if (tab <= 0 || !/^[a-z0-9-]+$/.test(group) || !fileBytes.length || fileBytes.includes(0x2f) || !headerOk) {
+    console.error(`package.mjs: the plan's line "${safeText(line)}" is not GROUP<TAB>FILE[<TAB>W<TAB>H<TAB>OPAQUE]`);
     process.exit(1);
   }
   const refusal = nameRefusal(fileBytes);
@@ -212,11 +218,13 @@ for (let start = 0, end; start < planBytes.length; start = end + 1) {
   }
   let g = groups.find((x) => x.name === group);
   if (!g) groups.push((g = {name: group, files: []}));
-  g.files.push(fileBytes.toString('utf8'));
+  g.files.push({name: fileBytes.toString('utf8'), header});
 }
 // What the page's wait bar calls a group.
 const labelOf = (group) =>
-  ({select: 'the cases', cases: 'the case files'})[group] || group.replace(/^case-(\d+)$/, 'case $1');
+  ({select: 'the cases', cases: 'the case files', 'cases-later': 'the suspects'})[group] ||
+  group.replace(/^case-(\d+)$/, 'case $1').replace(/^case-(\d+)-later$/, "case $1's suspects")
+      .replace(/^card-(\d+)$/, "case $1's card");
 // Appends the pack's file `name` to `out`: its size, or null when it is left out.
 function appendPackFile(out, name) {
   const opened = openPackFile(name);
@@ -237,9 +245,10 @@ function appendPackFile(out, name) {
 const bundles = groups.map((g) => {
   const out = scratch();
   const files = [];
+  // [name, bytes] a file, [name, bytes, width, height, opaque] a picture.
   for (const f of g.files) {
-    const size = appendPackFile(out, f);
-    if (size !== null) files.push([f, size]);
+    const size = appendPackFile(out, f.name);
+    if (size !== null) files.push(f.header ? [f.name, size, ...f.header] : [f.name, size]);
   }
   return {
     name: g.name,

@@ -8,7 +8,9 @@
 //   casebookOptions  the page's options from the address's query (the table at the head of
 //                    casebook-page.js): `hold` starts with the frame loop held
 //   casebookFiles    the pack's bundles: need(names) is true when they are all here, else it
-//                    fetches them first and calls casebook_web_files_arrived once they are
+//                    fetches them first and calls casebook_web_files_arrived once they are;
+//                    pictures() is [name, width, height, opaque] of every picture of the
+//                    build; casebook_web_files_written follows every bundle written
 //   casebookPage     the page's side: ready() at the first frame, failed(text) when the game
 //                    cannot run here, ended() when the game has ended, turn(on) for the prompt
 //                    to turn a phone held upright
@@ -42,6 +44,15 @@ EM_JS(int, page_has_files, (const char* bundles), {
   var files = Module.casebookFiles;
   if (!files) return 1;
   return files.need(UTF8ToString(bundles).split(",").filter(function(x) { return x; })) ? 1 : 0;
+});
+// Hands the game every picture's header from the build's table (casebook_web_picture_header),
+// so a sprite of a picture whose bundle has not come has its size.
+EM_JS(void, page_picture_headers, (), {
+  var files = Module.casebookFiles;
+  if (!files || !files.pictures) return;
+  files.pictures().forEach(function(p) {
+    Module.ccall("casebook_web_picture_header", null, ["string", "number", "number", "number"], p);
+  });
 });
 // Offers the text as a file the browser downloads.
 EM_JS(void, page_download, (const char* name, const char* text), {
@@ -81,6 +92,11 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* casebook_web_dump();
 // The bundles an input waited for are here: the inputs held back go on to the game.
 EMSCRIPTEN_KEEPALIVE void casebook_web_files_arrived();
+// Bundles were written into the game's files: pictures that waited for theirs decode ahead.
+EMSCRIPTEN_KEEPALIVE void casebook_web_files_written();
+// A picture's size and opacity from the build's table (page_picture_headers).
+EMSCRIPTEN_KEEPALIVE void casebook_web_picture_header(const char* file, int width, int height,
+                                                      int opaque);
 // How many inputs wait for their files (casebook.advance() waits while there are any).
 EMSCRIPTEN_KEEPALIVE int casebook_web_pending();
 // The session so far as a sim script that replays it (casebook.record(), what F9 downloads).

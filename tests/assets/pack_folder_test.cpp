@@ -109,16 +109,18 @@ TEST(PackFolder, TheFontsNoticeTravelsWithTheFont) {
   EXPECT_EQ(notice_group, font_group);
 }
 
-TEST(PackFolder, EveryFileACaseLoadsIsInItsOwnGroupOrOneHereBeforeItOpens) {
+TEST(PackFolder, EveryFileACaseLoadsIsInItsOwnGroupsOrSharedOnes) {
   std::map<std::string, std::string> group;
   for (const PlanLine& line : load_plan(testing::generated_pack())) group[line.file] = line.group;
-  // The page opens case n once the title's, case select's, the shared and case n's are in.
+  // The page opens case n once the title's, case select's, the shared search files and case
+  // n's are in; what the case draws after its search comes in the later groups.
   for (int n = 1; n <= kCaseCount; ++n)
     for (const std::string& file : case_files(n)) {
       ASSERT_TRUE(group.contains(file)) << file;
       const std::string& g = group[file];
       EXPECT_TRUE(g == load_groups::kTitle || g == load_groups::kSelect ||
-                  g == load_groups::kCases || g == load_groups::of_case(n))
+                  g == load_groups::kCases || g == load_groups::of_case(n) ||
+                  g == load_groups::kCasesLater || g == load_groups::of_case_later(n))
           << "case " << n << " loads " << file << " of " << g;
     }
 }
