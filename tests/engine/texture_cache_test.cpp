@@ -7,6 +7,8 @@
 
 #include "engine/asset_root.h"
 #include "engine/log.h"
+#include "engine/pack/image_decode.h"
+#include "engine/picture_headers.h"
 #include "engine/sprite.h"
 #include "fixtures.h"
 #include "png_writer.h"
@@ -308,6 +310,61 @@ TEST_F(DeferredDecodeTest, ASurfaceLostBeforeAPictureIsDecodedLeavesItToItsTurn)
   EXPECT_FALSE(later->texture()->decoded);
   EXPECT_EQ(cache.decode_ahead(1.0), 1u);
   EXPECT_EQ(later->texture()->pixels.size(), 10u * 10 * 4);
+}
+
+}  // namespace
+
+namespace {
+
+// A picture whose file has not come yet (a host fetching the pack in parts), known by the
+// header the host gave.
+TEST_F(DeferredDecodeTest, APictureKnownByItsHeaderWaitsForItsFileThenDecodes) {
+  engine::forget_picture_headers();
+  engine::know_picture_header("later.png", {40, 30, true});
+  engine::know_picture_header("huge.png", {engine::kMaxImageSide + 1, 10, false});
+  const engine::TextureCache::PixelClaim renderer;
+  auto& cache = engine::TextureCache::get();
+  auto s = engine::Sprite::create("later.png");
+  ASSERT_NE(s->texture(), nullptr);
+  EXPECT_EQ(s->content_size(), (engine::Size{40, 30}));
+  EXPECT_TRUE(s->texture()->opaque);
+  EXPECT_FALSE(s->texture()->decoded);
+  EXPECT_EQ(engine::Sprite::create("huge.png")->texture(), nullptr) << "not a picture's size";
+  EXPECT_EQ(lines.size(), 1u) << "the huge one is missing";
+  lines.clear();
+
+  // Frames go by before the file comes: nothing is decoded, nothing is given up.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(cache.decode_ahead(1.0), 0u);
+  EXPECT_EQ(cache.pending_count(), 1u);
+  EXPECT_FALSE(s->texture()->decoded);
+  EXPECT_TRUE(lines.empty());
+
+  fixtures::write_png(folder + "/later.png", 40, 30);
+  EXPECT_EQ(cache.decode_ahead(1.0), 0u) << "set aside until the host says files came";
+  cache.files_arrived();
+  EXPECT_EQ(cache.decode_ahead(1.0), 1u);
+  EXPECT_TRUE(s->texture()->decoded);
+  ASSERT_EQ(s->texture()->pixels.size(), 40u * 30 * 4);
+  EXPECT_EQ(s->texture()->pixels[1], 0x33);
+  EXPECT_TRUE(lines.empty());
+  engine::forget_picture_headers();
+}
+
+TEST_F(DeferredDecodeTest, APictureDrawnBeforeItsFileCameDrawsNothingAndSaysSo) {
+  engine::forget_picture_headers();
+  engine::know_picture_header("early.png", {8, 8, false});
+  const engine::TextureCache::PixelClaim renderer;
+  auto s = engine::Sprite::create("early.png");
+  EXPECT_EQ(s->content_size(), (engine::Size{8, 8}));
+  EXPECT_FALSE(engine::TextureCache::get().decode_now(*s->texture()));
+  EXPECT_TRUE(s->texture()->pixels.empty());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("early.png"), std::string::npos) << lines[0];
+  // A file that is there is read as it is, whatever header was given.
+  fixtures::write_png(folder + "/here.png", 12, 6);
+  engine::know_picture_header("here.png", {99, 99, true});
+  EXPECT_EQ(engine::Sprite::create("here.png")->content_size(), (engine::Size{12, 6}));
+  engine::forget_picture_headers();
 }
 
 }  // namespace
