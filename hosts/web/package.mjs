@@ -202,12 +202,11 @@ for (let start = 0, end; start < planBytes.length; start = end + 1) {
   const tab = line.indexOf(9);
   const group = line.subarray(0, Math.max(tab, 0)).toString('latin1');
   const rest = line.subarray(tab + 1);
-  const headerAt = rest.indexOf(9);
-  const fileBytes = headerAt < 0 ? rest : rest.subarray(0, headerAt);
-  const header = headerAt < 0 ? null : rest.subarray(headerAt + 1).toString('latin1').split('\t').map(Number);
-  const headerOk = !header || (header.length === 3 && header.every(Number.isInteger) &&
-                               header[0] > 0 && header[1] > 0 && (header[2] === 0 || header[2] === 1));
-  if (tab <= 0 || !/^[a-z0-9-]+$/.test(group) || !fileBytes.length || fileBytes.includes(0x2f) || !headerOk) {
+  // A picture's header closes its line; anything else after a tab is part of a (refused) name.
+  const tail = /\t([1-9][0-9]{0,8})\t([1-9][0-9]{0,8})\t([01])$/.exec(rest.toString('latin1'));
+  const header = tail ? [Number(tail[1]), Number(tail[2]), Number(tail[3])] : null;
+  const fileBytes = tail ? rest.subarray(0, rest.length - tail[0].length) : rest;
+  if (tab <= 0 || !/^[a-z0-9-]+$/.test(group) || !fileBytes.length || fileBytes.includes(0x2f)) {
     console.error(`package.mjs: the plan's line "${safeText(line)}" is not GROUP<TAB>FILE[<TAB>W<TAB>H<TAB>OPAQUE]`);
     process.exit(1);
   }

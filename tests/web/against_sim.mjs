@@ -92,7 +92,14 @@ export async function comparePngs(page, a, b, tolerance) {
   );
 }
 
-export const dump = (page) => page.evaluate(() => window.casebook.dump());
+// The page's dump as it is now, inputs waiting for their files or not.
+export const dumpNow = (page) => page.evaluate(() => window.casebook.dump());
+// The page's dump once every input made has reached the game: an input that can lead to
+// pictures whose bundles have not come waits for them, as advance does.
+export async function dump(page) {
+  await page.waitForFunction(() => window.Module._casebook_web_pending() === 0, {polling: 5, timeout: 60000});
+  return dumpNow(page);
+}
 export const advance = (page, seconds) => page.evaluate((s) => window.casebook.advance(s), seconds);
 
 // The picture's place in a viewport of that size (CSS pixels): the largest 4:3 rectangle,

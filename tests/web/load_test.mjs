@@ -22,7 +22,7 @@ import {fileURLToPath} from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 import {serve} from '../../hosts/web/serve.mjs';
-import {advance, click, dump, full, playAgainstSim, runSim, sameState} from './against_sim.mjs';
+import {advance, click, dump, dumpNow, full, playAgainstSim, runSim, sameState} from './against_sim.mjs';
 import {chromiumArgs, chromiumPath} from './browser.mjs';
 import {anyFailed, check as report, pageErrors} from './checks.mjs';
 
@@ -131,12 +131,12 @@ await check('a tap on a case whose files are held back waits with the indicator,
   await page.waitForFunction(() => getComputedStyle(document.getElementById('waiting')).display !== 'none');
   assert.ok(lines.some((l) => /^casebook: waiting for level-1-bg\.png/.test(l)), `no console line names the file: ${lines}`);
   assert.equal(await page.evaluate(() => Module.ccall('casebook_web_pending', 'number', [], [])), 2, 'the tap waits');
-  const waiting = await dump(page);
+  const waiting = await dumpNow(page);
   assert.equal(waiting.scene, 'level_screen', 'nothing of the case is built before its files');
   assert.equal(waiting.frame, select.frame);
   const step = advance(page, 0.5);  // held frames wait too
   await new Promise((r) => setTimeout(r, 300));
-  assert.equal((await dump(page)).frame, select.frame, 'no frame steps while the tap waits');
+  assert.equal((await dumpNow(page)).frame, select.frame, 'no frame steps while the tap waits');
   release();
   await step;
   await page.waitForFunction(() => getComputedStyle(document.getElementById('waiting')).display === 'none');
@@ -164,16 +164,21 @@ await check('beside the code only the title\'s bundle comes; then the way to cas
   await page.goto(`${base}?hold`);
   await page.evaluate(() => window.casebook.ready);
   const order = await page.evaluate(() => JSON.parse(document.getElementById('casebook-build').textContent).bundles.map((b) => b.name));
-  assert.deepEqual(order.slice(0, 4), ['title', 'select', 'cases', 'case-1']);
+  assert.deepEqual(order.slice(0, 5), ['title', 'select', 'card-2', 'cases', 'case-1']);
   const count = (state) => page.evaluate((s) => Object.values(window.casebook.files()).filter((x) => x === s).length, state);
+  const here = (n) => page.waitForFunction((k) => Object.values(window.casebook.files()).filter((s) => s === 'here').length === k, {}, n);
   await page.waitForFunction(() => Object.values(window.casebook.files()).filter((s) => s === 'loading').length === 3);
   assert.deepEqual(asked, order.slice(0, 4), 'the title\'s, then the next three');
   held.splice(0).forEach((r) => r.continue());
-  await page.waitForFunction(() => Object.values(window.casebook.files()).filter((s) => s === 'here').length === 4);
+  await here(4);
+  await page.waitForFunction(() => Object.values(window.casebook.files()).filter((s) => s === 'loading').length === 1);
+  assert.deepEqual(asked, order.slice(0, 5), 'then case 1\'s');
+  held.splice(0).forEach((r) => r.continue());
+  await here(5);
   await page.waitForFunction(() => Object.values(window.casebook.files()).filter((s) => s === 'loading').length === 1);
   await new Promise((r) => setTimeout(r, 200));
   assert.equal(await count('loading'), 1, 'one at a time after case 1\'s');
-  assert.deepEqual(asked, order.slice(0, 5));
+  assert.deepEqual(asked, order.slice(0, 6));
   holding = false;
   held.splice(0).forEach((r) => r.continue());
   await page.evaluate(() => window.casebook.loaded);

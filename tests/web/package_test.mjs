@@ -97,7 +97,8 @@ await check('the plan leaves out every file the game would refuse and every name
   const plan = run(toolPath, ['plan', pack]);
   assert.equal(plan.status, 0, plan.err);
   const lines = Buffer.from(plan.out, 'latin1').toString('utf8').split('\n').filter(Boolean);
-  assert.ok(lines.every((l) => /^[a-z0-9-]+\t[^\t]+$/.test(l)), 'every plan line is GROUP<TAB>FILE');
+  assert.ok(lines.every((l) => /^[a-z0-9-]+\t[^\t]+(\t[1-9][0-9]*\t[1-9][0-9]*\t[01])?$/.test(l)),
+            'every plan line is GROUP<TAB>FILE, a picture\'s with its header');
   const planned = lines.map((l) => l.split('\t')[1]);
   const said = leftOutLines(plan.err, 'casebook-assets');
   for (const h of hostile) {
