@@ -165,7 +165,7 @@ std::size_t TextureCache::decode_ahead(double seconds) {
     }
     if (t->awaiting_file) {
       if (!file_here(t->file)) {
-        pending_.pop_front();
+        it = pending_.erase(it);
         awaiting_.push_back(t);
         continue;
       }
@@ -187,6 +187,7 @@ std::size_t TextureCache::decode_ahead(double seconds) {
 void TextureCache::files_arrived() {
   for (auto& w : awaiting_) pending_.push_back(std::move(w));
   awaiting_.clear();
+  none_fits_ = false;
 }
 
 std::size_t TextureCache::pending_count() const {
