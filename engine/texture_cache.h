@@ -32,6 +32,9 @@ struct Texture {
   std::uint64_t last_drawn = 0;
   // Sized by a header the host knew (picture_headers.h) while its file has not come yet.
   bool awaiting_file = false;
+  // The draw list's number for the image in the build it was last met in.
+  std::uint64_t list_build = 0;
+  unsigned list_number = 0;
 };
 
 class TextureCache {

@@ -585,12 +585,30 @@ Result case_tap() {
       pictures = cache.files_in_use().size();
     }
   }
+  // Warm: case 1 seen, back to case select a while, then its card tapped again.
+  std::vector<double> warm;
+  std::size_t warm_decodes = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    fresh_case_select();
+    tap(casebook::case_points::kCentre);
+    wait(2);
+    enter(casebook::level_screen::scene());
+    wait(2);
+    const std::size_t decodes = cache.decode_count();
+    const auto start = Clock::now();
+    tap(casebook::case_points::kCentre);
+    casebook::frame_with_delta(kFrame);
+    warm.push_back(since(start));
+    warm_decodes = cache.decode_count() - decodes;
+  }
   const double d = median_of(deferred);
   return {"8. Cold case tap to its first frame (ms)", fixed(d * 1e3, 1), "<= 30", d <= 0.030,
           "median of " + std::to_string(kRuns) + " taps on case 1's card with nothing cached; " +
               std::to_string(first_decodes) + " decodes by its first frame, of " +
               std::to_string(pictures) + " pictures in use; with every one decoded first " +
-              fixed(median_of(all_first) * 1e3, 1) + " ms"};
+              fixed(median_of(all_first) * 1e3, 1) + " ms\n    warm, case 1 tapped again after " +
+              "a visit and back to case select: " + fixed(median_of(warm) * 1e3, 1) + " ms, " +
+              std::to_string(warm_decodes) + " decodes by its first frame"};
 }
 
 // The screens whose overdraw and texture bytes are measured, reached in one play.

@@ -9,8 +9,13 @@
 #include "engine/render/particle_quads.h"
 #include "engine/render/quad_corners.h"
 #include "engine/sprite.h"
+#include "engine/texture_cache.h"
 
 namespace engine {
+namespace {
+// Tells the builds of draw lists apart, for the numbers they leave on textures.
+std::uint64_t g_builds = 0;
+}  // namespace
 
 void DrawList::build(Node& root, Size frame, TextureHandles& handles) {
   frame_ = frame;
@@ -19,6 +24,7 @@ void DrawList::build(Node& root, Size frame, TextureHandles& handles) {
   do {
     batch_.clear();
     images_.clear();
+    build_ = ++g_builds;
     cover_ = 0;
     walk(root, Affine{});
     batch_.drop_front(cover_);
@@ -45,7 +51,15 @@ bool DrawList::resolve() {
 }
 
 unsigned DrawList::image_number(const Image& image) {
-  // A frame shows a few dozen images: the latest first, as a run of quads often shares one.
+  if (image.texture) {
+    // The number this build gave the texture, if any, is left on it.
+    Texture& t = **image.texture;
+    if (t.list_build == build_) return t.list_number;
+    images_.push_back(image);
+    t.list_build = build_;
+    t.list_number = static_cast<unsigned>(images_.size());
+    return t.list_number;
+  }
   for (std::size_t n = images_.size(); n > 0; --n)
     if (images_[n - 1].owner == image.owner) return static_cast<unsigned>(n);
   images_.push_back(image);

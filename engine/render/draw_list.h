@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,7 @@ class DrawList {
   Size frame_;
   TextureHandles* handles_ = nullptr;
   std::vector<Image> images_;
+  std::uint64_t build_ = 0;           // this build's number among every draw list's
   std::vector<const void*> nothing_;  // images that had no handle this frame
   bool culling_ = true;
   bool occlusion_ = true;

@@ -101,6 +101,29 @@ TEST_F(DeferredDrawTest, AScreenWhosePicturesWereLetGoDrawsTheSamePixelsWhenEnte
   EXPECT_EQ(cache.decode_count(), decodes + 2) << "decoded again, not kept";
 }
 
+TEST_F(DeferredDrawTest, APictureLetGoWhileOffTheFrameDrawsTheSamePixelsWhenItShowsAgain) {
+  MAKE_CONTEXT(96, 64);
+  auto& cache = engine::TextureCache::get();
+  Scene scene;
+  add(scene, "dot.png", {10, 10});
+  Sprite* stripes = add(scene, "stripes.png", {40, 30});
+  const Frame expected = draw(scene, {96, 64});
+  ASSERT_TRUE(expected.near(40, 34, Rgb(255, 128, 0), 80)) << expected.at(40, 34);
+  // Off the frame, the stripes' 3 KiB do not fit beside the dot's 144 bytes: the slice after
+  // the frame lets them go, on the GPU too.
+  stripes->set_position({2000, 2000});
+  draw(scene, {96, 64});
+  cache.decode_ahead(1.0);
+  EXPECT_FALSE(stripes->texture()->decoded);
+  EXPECT_TRUE(stripes->texture()->pixels.empty());
+  draw(scene, {96, 64});
+  EXPECT_EQ(renderer_->textures().size(), 1u) << "the dot's alone";
+  const std::size_t decodes = cache.decode_count();
+  stripes->set_position({40, 30});
+  EXPECT_EQ(draw(scene, {96, 64}).pixels, expected.pixels);
+  EXPECT_EQ(cache.decode_count(), decodes + 1) << "decoded again for the frame that shows it";
+}
+
 TEST_F(DeferredDrawTest, QuadsUnderAnOpaqueSpriteOverTheFrameAreLeftOutAndTheFrameIsTheSame) {
   MAKE_CONTEXT(96, 64);
   struct Case {

@@ -301,6 +301,103 @@ TEST_F(DrawListTest, ANewSurfacePutsEveryImageUpAgainAndDrawsTheSameFrame) {
   director.set_view(nullptr);
 }
 
+// What a frame holds of images against what it draws, each frame followed by the director's
+// slice of the texture cache (which first fits what it holds to that frame).
+class HeldBytesTest : public DrawListTest {
+ protected:
+  // A frame and the slice after it; when `when` names it, the frame's bytes are checked as the
+  // frame leaves them, before the slice (what a slice lets go of goes at the next frame).
+  void frame(engine::Scene& scene, const char* when = nullptr) {
+    draw(scene, {32, 32});
+    if (when) expect_within_twice_drawn(when);
+    engine::TextureCache::get().decode_ahead(1.0);
+  }
+  // The renderer's images and the pixels decoded for it, against the frame's.
+  void expect_within_twice_drawn(const char* when) {
+    const std::size_t held = renderer_->bytes_held() + engine::TextureCache::get().pixel_bytes();
+    EXPECT_GT(renderer_->bytes_drawn(), 0u) << when;
+    EXPECT_LE(held, 2 * renderer_->bytes_drawn()) << when;
+  }
+  static engine::Sprite* add(engine::Scene& scene, const std::string& file, engine::Point at) {
+    auto s = engine::Sprite::create(file);
+    s->set_position(at);
+    return scene.add_child(std::move(s));
+  }
+  static constexpr engine::Point kIn{16, 16}, kOut{500, 500};
+};
+
+TEST_F(HeldBytesTest, SpritesWaitingOffTheFrameAreDecodedAheadOnlyWithinTheBytesItDraws) {
+  solid_png("shown.png", 16, 16, 0xff0000ff);
+  solid_png("big.png", 64, 64, 0x0000ffff);
+  for (int i = 0; i < 6; ++i) solid_png("w" + std::to_string(i) + ".png", 16, 16, 0x00ff00ff);
+  engine::Scene scene;
+  engine::Sprite* shown = add(scene, "shown.png", kIn);
+  engine::Sprite* big = add(scene, "big.png", kOut);
+  std::vector<engine::Sprite*> waiting;
+  for (int i = 0; i < 6; ++i) waiting.push_back(add(scene, "w" + std::to_string(i) + ".png", kOut));
+  for (int f = 0; f < 5; ++f) frame(scene, "first screen");
+  EXPECT_EQ(renderer_->drawn_images(), (std::vector<std::string>{"shown.png"}));
+  EXPECT_EQ(renderer_->uploads(), 1u) << "nothing off the frame goes up";
+  // Room for one more image of the shown one's size: the first loaded that fits.
+  EXPECT_FALSE(big->texture()->decoded);
+  EXPECT_TRUE(waiting[0]->texture()->decoded);
+  for (int i = 1; i < 6; ++i) EXPECT_FALSE(waiting[i]->texture()->decoded) << i;
+
+  // Another comes in and the shown one goes out: the one just seen is kept before the one
+  // decoded ahead and never drawn.
+  shown->set_position(kOut);
+  waiting[3]->set_position(kIn);
+  frame(scene);
+  for (int f = 0; f < 3; ++f) frame(scene, "after the swap");
+  EXPECT_EQ(renderer_->drawn_images(), (std::vector<std::string>{"w3.png"}));
+  EXPECT_TRUE(shown->texture()->decoded);
+  EXPECT_FALSE(waiting[0]->texture()->decoded) << "let go for the one just seen";
+  EXPECT_EQ(renderer_->batch().quad_count(), 1u);
+}
+
+TEST_F(HeldBytesTest, AScreenLeftIsKeptWithinTheNextOnesBytesAndFoundAgainWithoutADecode) {
+  solid_png("room.png", 16, 16, 0xff0000ff);
+  solid_png("item.png", 8, 8, 0x00ff00ff);
+  solid_png("menu.png", 16, 16, 0x0000ffff);
+  solid_png("card.png", 8, 8, 0xffff00ff);
+  solid_png("next.png", 8, 8, 0xff00ffff);
+  auto& cache = engine::TextureCache::get();
+  struct Case {
+    const char* what;
+    bool card;  // the menu draws its card too: room for the room and its item
+    bool warm;
+  } cases[] = {
+      {"the menu draws as many bytes as the room: the room is kept", true, true},
+      {"the menu draws fewer: the room, loaded first, stays and its item goes", false, false},
+  };
+  for (const Case& c : cases) {
+    cache.clear();
+    auto room = std::make_unique<engine::Scene>();
+    add(*room, "room.png", kIn);
+    add(*room, "item.png", {4, 4});
+    for (int f = 0; f < 2; ++f) frame(*room);
+    room.reset();  // as a new scene starts
+    cache.trim();
+    engine::Scene menu;
+    add(menu, "menu.png", kIn);
+    if (c.card) add(menu, "card.png", {4, 4});
+    engine::Sprite* next = add(menu, "next.png", kOut);
+    frame(menu);  // the first frame of a screen still holds what the last one kept
+    for (int f = 0; f < 3; ++f) frame(menu, c.what);
+    EXPECT_FALSE(next->texture()->decoded) << c.what << ": the screen left comes first";
+    const std::size_t decodes = cache.decode_count();
+    const std::size_t uploads = renderer_->uploads();
+    engine::Scene again;
+    add(again, "room.png", kIn);
+    add(again, "item.png", {4, 4});
+    draw(again, {32, 32});
+    EXPECT_EQ(renderer_->drawn_images(), (std::vector<std::string>{"room.png", "item.png"}))
+        << c.what;
+    EXPECT_EQ(cache.decode_count(), decodes + (c.warm ? 0 : 1)) << c.what;
+    EXPECT_EQ(renderer_->uploads(), uploads + (c.warm ? 0 : 1)) << c.what;
+  }
+}
+
 TEST(QuadBatch, DroppingTheFirstQuadsKeepsTheRestInTheirRuns) {
   const engine::BatchKey a{1, 2, 3}, b{4, 2, 3};
   engine::QuadBatch batch;
