@@ -40,14 +40,16 @@ const links = [
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// A page in `context` with the link's conditions and the HTTP cache off; counts the bytes on
-// the wire of every finished response, and of those requested before the title was up.
-async function openPage(context, link) {
+// A page in `context` with the link's conditions and the HTTP cache off (but for `httpCache`);
+// counts the bytes on the wire of every finished response, and of those requested before the
+// title was up.
+async function openPage(context, link, {httpCache = false} = {}) {
   const page = await context.newPage();
   await page.setViewport({width: 1024, height: 768, deviceScaleFactor: 1});
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
-  await cdp.send('Network.setCacheDisabled', {cacheDisabled: true});
+  // A disabled cache through the protocol also goes past the page's service worker.
+  if (!httpCache) await cdp.send('Network.setCacheDisabled', {cacheDisabled: true});
   if (link.bytesPerSecond) {
     await cdp.send('Network.emulateNetworkConditions', {
       offline: false, latency: link.latency, downloadThroughput: link.bytesPerSecond, uploadThroughput: link.bytesPerSecond,
@@ -117,13 +119,18 @@ async function visit(link, {toCaseOne = true, whole = false} = {}) {
     // The page's worker, if it registers one within a few seconds of the last file.
     const kept = await page.evaluate(async () => {
       for (let i = 0; i < 50 && 'serviceWorker' in navigator; ++i) {
-        if (await navigator.serviceWorker.getRegistration()) return (await navigator.serviceWorker.ready, true);
+        if (await navigator.serviceWorker.getRegistration()) {
+          await navigator.serviceWorker.ready;
+          // The page's copy of itself is put once the worker is registered (or just before).
+          for (let j = 0; j < 100 && !(await caches.match(location.pathname)); ++j) await new Promise((r) => setTimeout(r, 50));
+          return true;
+        }
         await new Promise((r) => setTimeout(r, 100));
       }
       return false;
     });
     await sleep(500);
-    const second = await openPage(context, {bytesPerSecond: 0});
+    const second = await openPage(context, {bytesPerSecond: 0}, {httpCache: true});
     await second.page.setOfflineMode(true);
     try {
       await second.page.goto(url, {timeout: 10000});
