@@ -15,31 +15,38 @@
 namespace engine {
 
 struct Texture {
-  std::string file;
+  // What each frame reads first, together (a frame meets every image it draws).
   int width = 0;
   int height = 0;
-  // RGBA8, top row first. Kept only while a renderer still has to upload it.
-  PixelBuffer pixels;
   // New on every decode (new_image_generation) so a renderer knows to upload again.
   std::uint64_t generation = 0;
   // Every pixel opaque, as the PNG's header says (no alpha channel, no transparent colour).
   bool opaque = false;
   // False while the pixels wait to be decoded: the size is the header's until then.
   bool decoded = true;
-  // The file's bytes, kept only by a load that decodes at once.
-  std::vector<std::uint8_t> encoded;
-  // The draw clock's reading when a renderer last drew the image; 0 when never drawn.
-  std::uint64_t last_drawn = 0;
   // Sized by a header the host knew (picture_headers.h) while its file has not come yet.
   bool awaiting_file = false;
   // The draw list's number for the image in the build it was last met in.
-  std::uint64_t list_build = 0;
   unsigned list_number = 0;
+  std::uint64_t list_build = 0;
+  // The draw clock's reading when a renderer last drew the image; 0 when never drawn.
+  std::uint64_t last_drawn = 0;
+  // The renderer's table that holds a handle for the image and its entry there, so that a
+  // frame finds it without a lookup (the table's to set and clear).
+  const void* held_by = nullptr;
+  void* held_entry = nullptr;
+
+  std::string file;
+  // RGBA8, top row first. Kept only while a renderer still has to upload it.
+  PixelBuffer pixels;
+  // The file's bytes, kept only by a load that decodes at once.
+  std::vector<std::uint8_t> encoded;
 };
 
 class TextureCache {
  public:
-  // Bytes of unused images kept by default: about one case's own pictures.
+  // Bytes of unused images kept by default: about one case's own pictures. Once a renderer
+  // draws, what a frame allows (fit_to_frame) bounds them too.
   static constexpr std::size_t kDefaultBudget = 12u << 20;
 
   static TextureCache& get();
@@ -74,8 +81,8 @@ class TextureCache {
   // The most bytes (width x height x 4 each) of unused images to keep.
   void set_budget(std::size_t bytes);
   std::size_t budget() const { return budget_; }
-  // Lets go of the least recently used unused images until those kept fit the budget
-  // (the director calls this when a scene has ended).
+  // Lets go of unused images, the least recently drawn (then used) first, until those kept
+  // fit the budget (the director calls this when a scene has ended).
   void trim();
   // Bytes of the unused images kept now.
   std::size_t kept_bytes() const;

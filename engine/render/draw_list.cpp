@@ -50,19 +50,20 @@ bool DrawList::resolve() {
   return all;
 }
 
-unsigned DrawList::image_number(const Image& image) {
-  if (image.texture) {
+unsigned DrawList::image_number(const std::shared_ptr<Texture>* texture, Label* label,
+                                bool reloadable) {
+  if (texture) {
     // The number this build gave the texture, if any, is left on it.
-    Texture& t = **image.texture;
+    Texture& t = **texture;
     if (t.list_build == build_) return t.list_number;
-    images_.push_back(image);
+    images_.push_back({&t, texture, nullptr, reloadable});
     t.list_build = build_;
     t.list_number = static_cast<unsigned>(images_.size());
     return t.list_number;
   }
   for (std::size_t n = images_.size(); n > 0; --n)
-    if (images_[n - 1].owner == image.owner) return static_cast<unsigned>(n);
-  images_.push_back(image);
+    if (images_[n - 1].owner == label) return static_cast<unsigned>(n);
+  images_.push_back({label, nullptr, label, false});
   return static_cast<unsigned>(images_.size());
 }
 
@@ -84,7 +85,7 @@ void DrawList::walk(Node& node, const Affine& parent) {
     case NodeType::label: {
       Label& label = static_cast<Label&>(node);
       if (label.image().width > 0 && label.image().height > 0 && !skipped(&label))
-        add_image(node, image_number({&label, nullptr, &label, false}), world);
+        add_image(node, image_number(nullptr, &label, false), world);
       break;
     }
     case NodeType::particles:
@@ -110,7 +111,7 @@ void DrawList::add_sprite(const Sprite& sprite, const Affine& world) {
   const Corners k = corners_of(world, s.width, s.height);
   if (culling_ && !shows(k, frame_)) return;
   const Color3 c = sprite.color();
-  write_quad(batch_.add({image_number({texture.get(), &texture, nullptr, true}), kBlendSourceAlpha,
+  write_quad(batch_.add({image_number(&texture, nullptr, true), kBlendSourceAlpha,
                          kBlendOneMinusSourceAlpha}),
              k, {c.r, c.g, c.b, sprite.opacity()});
   if (occlusion_ && texture->opaque && sprite.opacity() == 255) note_occluder(k);
@@ -139,8 +140,7 @@ void DrawList::add_particles(ParticleSystem& system, const Affine& parent) {
   const std::shared_ptr<Texture>& texture = system.texture();
   if (!texture || failed(*texture) || skipped(texture.get())) return;
   const ParticleDefinition& def = system.definition();
-  const unsigned image =
-      image_number({texture.get(), &texture, nullptr, system.texture_from_cache()});
+  const unsigned image = image_number(&texture, nullptr, system.texture_from_cache());
   // Images are never premultiplied: a source factor of one would add the colour of
   // transparent pixels and ignore the particles' fading, so alpha weighs the colour instead.
   const int source = def.blend_source == kBlendOne ? kBlendSourceAlpha : def.blend_source;

@@ -68,7 +68,8 @@ class DrawList {
   // images drawn are put up. False when an image had no handle: the frame is made again
   // without it.
   bool resolve();
-  unsigned image_number(const Image& image);
+  // The number of a texture's image or a label's text, given when first met in the build.
+  unsigned image_number(const std::shared_ptr<Texture>* texture, Label* label, bool reloadable);
   bool skipped(const void* owner) const;
   void walk(Node& node, const Affine& parent);
   // The quad of a sprite's image or a label's text, of each live particle; none for a quad

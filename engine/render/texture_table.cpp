@@ -44,20 +44,26 @@ unsigned TextureTable::handle_for(const std::shared_ptr<Texture>& t, bool reload
   if (!t) return 0;
   TextureCache& cache = TextureCache::get();
   if (!t->decoded) cache.decode_now(*t);  // drawn before its turn came
-  auto it = entries_.find(t.get());
+  Entry* found = t->held_by == this ? static_cast<Entry*>(t->held_entry) : nullptr;
+  if (!found) {
+    const auto it = entries_.find(t.get());
+    if (it != entries_.end()) found = &it->second;
+  }
   if (reloadable)
     cache.note_drawn(*t);
   else
-    drawn_other(it != entries_.end() ? &it->second : nullptr, bytes_of(t->width, t->height));
-  if (it != entries_.end() && it->second.generation == t->generation) {
-    it->second.last_used = frame_;
-    return it->second.handle;
+    drawn_other(found, bytes_of(t->width, t->height));
+  if (found && found->generation == t->generation) {
+    found->last_used = frame_;
+    return found->handle;
   }
   const std::size_t bytes = bytes_of(t->width, t->height);
   if (bytes == 0 || t->pixels.size() < bytes) return 0;
   // A new image, new pixels of this one, or a new image where a freed one was: its handle
   // takes the new pixels.
-  Entry& e = it != entries_.end() ? it->second : entries_[t.get()];
+  Entry& e = found ? *found : entries_[t.get()];
+  t->held_by = this;
+  t->held_entry = &e;
   e.texture = t;
   e.label = false;
   e.other = !reloadable;
@@ -94,8 +100,20 @@ void TextureTable::begin_frame() {
   report_other();
 }
 
+TextureTable::~TextureTable() {
+  forget_all();
+}
+
+void TextureTable::unlink(const Entry& e) {
+  if (const auto t = e.texture.lock(); t && t->held_by == this) {
+    t->held_by = nullptr;
+    t->held_entry = nullptr;
+  }
+}
+
 void TextureTable::let_go(const Entry& e) {
   release(e.handle);
+  unlink(e);
   if (e.other) other_held_ -= e.bytes;
 }
 
@@ -123,6 +141,7 @@ void TextureTable::release_all() {
 }
 
 void TextureTable::forget_all() {
+  for (const auto& [owner, e] : entries_) unlink(e);
   entries_.clear();
   other_held_ = 0;
 }

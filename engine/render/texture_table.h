@@ -25,6 +25,8 @@ class TextureTable : public TextureHandles {
   };
 
   TextureTable() = default;
+  // Forgets every handle (the renderer lets go of them with its context).
+  ~TextureTable() override;
   TextureTable(const TextureTable&) = delete;
   TextureTable& operator=(const TextureTable&) = delete;
 
@@ -66,6 +68,8 @@ class TextureTable : public TextureHandles {
   // Lets go of the handles of dead images and of labels not drawn for a while.
   void sweep();
   void let_go(const Entry& e);
+  // Clears the note an image keeps of its entry here.
+  void unlink(const Entry& e);
   // Tells the texture cache of a drawn image that is not its own (e: its entry, if any).
   void drawn_other(const Entry* e, std::size_t bytes);
   // Tells the texture cache the bytes held of other images this frame has not drawn.
