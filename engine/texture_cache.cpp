@@ -68,6 +68,9 @@ std::shared_ptr<Texture> TextureCache::make(const std::string& key, bool defer) 
     ok = read_pack_file(asset_root(), key, kMaxImageFileBytes, bytes, &error) &&
          png_size(bytes.data(), bytes.size(), t->width, t->height, &error);
     if (ok) t->opaque = png_opaque(bytes.data(), bytes.size());
+    // Before any frame is drawn nothing bounds what is decoded: a start-up's images go to
+    // the decoder elsewhere at once.
+    if (ok && !drawn_any_) t->decoding_elsewhere = start_elsewhere(t, bytes);
     const PictureHeader* known = error == "missing" ? known_picture_header(key) : nullptr;
     if (known) {
       t->width = known->width;
@@ -90,8 +93,33 @@ std::shared_ptr<Texture> TextureCache::make(const std::string& key, bool defer) 
     log("warning: cannot load image \"%s\": %s", key.c_str(), error.c_str());
     return nullptr;
   }
-  if (!t->decoded) pending_.push_back(t);
+  if (!t->decoded && !t->decoding_elsewhere) pending_.push_back(t);
   return t;
+}
+
+bool TextureCache::start_elsewhere(const std::shared_ptr<Texture>& t,
+                                   const std::vector<std::uint8_t>& bytes) {
+  t->decoding_elsewhere = decode_elsewhere_ && !bytes.empty() && decode_elsewhere_(t, bytes);
+  return t->decoding_elsewhere;
+}
+
+void TextureCache::finish_decode(Texture& t, int width, int height, PixelBuffer pixels,
+                                 bool failed) {
+  if (t.decoded || !t.decoding_elsewhere) return;
+  t.decoding_elsewhere = false;
+  ++changes_;
+  if (failed || width != t.width || height != t.height ||
+      pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    if (auto it = textures_.find(t.file); it != textures_.end()) {
+      if (auto live = it->second.texture.lock(); live.get() == &t) pending_.push_back(live);
+    }
+    none_fits_ = false;
+    return;
+  }
+  ++decodes_;
+  t.decoded = true;
+  if (keep_pixels()) t.pixels = std::move(pixels);
+  t.generation = new_image_generation();
 }
 
 std::shared_ptr<Texture> TextureCache::load(std::string_view file) {
@@ -107,7 +135,8 @@ std::shared_ptr<Texture> TextureCache::load_deferred(std::string_view file) {
     if (auto live = it->second.texture.lock()) {
       it->second.kept = live;
       it->second.last_used = ++loads_;
-      if (!live->decoded) pending_.push_back(live);  // decode_ahead may have passed it by
+      // decode_ahead may have passed it by
+      if (!live->decoded && !live->decoding_elsewhere) pending_.push_back(live);
       return live;
     }
   }
@@ -124,6 +153,7 @@ std::shared_ptr<Texture> TextureCache::load_deferred(std::string_view file) {
 bool TextureCache::decode_now(Texture& t) {
   if (!t.decoded) {
     t.decoded = true;
+    t.decoding_elsewhere = false;  // a later answer is dropped
     std::string error;
     const auto start = std::chrono::steady_clock::now();
     if (!decode(t, &error)) {
@@ -148,7 +178,7 @@ std::size_t TextureCache::decode_ahead(double seconds) {
   bool skipped = false;
   for (auto it = pending_.begin(); it != pending_.end();) {
     auto t = it->lock();
-    if (!t || t->decoded) {
+    if (!t || t->decoded || t->decoding_elsewhere) {
       it = pending_.erase(it);
       continue;
     }
@@ -170,6 +200,18 @@ std::size_t TextureCache::decode_ahead(double seconds) {
         continue;
       }
       t->awaiting_file = false;
+    }
+    if (decode_elsewhere_) {
+      // Handed over rather than decoded: the frame pays for reading and copying the file.
+      if (done > 0 && seconds_since(start) > seconds) return done;
+      std::vector<std::uint8_t> file;
+      if (read_pack_file(asset_root(), t->file, kMaxImageFileBytes, file) &&
+          start_elsewhere(t, file)) {
+        it = pending_.erase(it);
+        undrawn_bytes_ += bytes;  // held once its pixels come
+        ++done;
+        continue;
+      }
     }
     const double cost = static_cast<double>(t->width) * t->height * seconds_per_pixel_;
     if (done > 0 && cost > seconds - seconds_since(start)) return done;
@@ -379,6 +421,7 @@ void TextureCache::clear() {
   undrawn_bytes_ = 0;
   fitted_ = false;
   none_fits_ = false;
+  decode_elsewhere_ = {};
   ++changes_;
   ++releases_;
 }

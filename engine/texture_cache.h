@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@ struct Texture {
   bool decoded = true;
   // Sized by a header the host knew (picture_headers.h) while its file has not come yet.
   bool awaiting_file = false;
+  // Handed to the decoder off the main thread, whose pixels have not come back yet.
+  bool decoding_elsewhere = false;
   // The draw list's number for the image in the build it was last met in.
   unsigned list_number = 0;
   std::uint64_t list_build = 0;
@@ -73,6 +76,18 @@ class TextureCache {
   // Files have come (a host that fetches the pack in parts): images that waited for theirs
   // go back in line to be decoded ahead.
   void files_arrived();
+  // A decoder off the main thread (a page's worker), given an image and its file's bytes: true
+  // when it has taken them, and it gives the pixels to finish_decode later; they must be
+  // decode_png's. Where one is set, the images loaded before any frame is drawn (a start-up's)
+  // go to it at once, and decode_ahead hands it each image it would decode, within its bytes'
+  // bound and as many as its slice of time lets it copy. Null (the default): none.
+  using DecodeElsewhere =
+      std::function<bool(const std::shared_ptr<Texture>&, const std::vector<std::uint8_t>&)>;
+  void set_decode_elsewhere(DecodeElsewhere start) { decode_elsewhere_ = std::move(start); }
+  // The pixels an image's decode elsewhere gave, taken unless it was decoded meanwhile; with
+  // `failed`, or pixels of another size than its header's, the image goes back in line to be
+  // decoded here.
+  void finish_decode(Texture& t, int width, int height, PixelBuffer pixels, bool failed = false);
   // Seconds a frame may spend decoding ahead (the director's per-frame slice).
   void set_decode_budget(double seconds) { decode_budget_ = seconds; }
   double decode_budget() const { return decode_budget_; }
@@ -156,6 +171,8 @@ class TextureCache {
   void trim_to(std::size_t bytes);
   // Lets go of an image's pixels: it waits to be decoded again.
   void unload(Entry& e, Texture& t);
+  // Hands the image with its file's bytes to the decoder elsewhere; true when it took them.
+  bool start_elsewhere(const std::shared_ptr<Texture>& t, const std::vector<std::uint8_t>& bytes);
   // fit_to_frame unless nothing it weighs moved since it last ran; true when it ran.
   bool fit_to_frame_if_moved();
   // Whether the image holds decoded pixels, on the GPU or not, that the last frame did not draw.
@@ -176,6 +193,7 @@ class TextureCache {
   // Deferred images whose files have not come, set aside by decode_ahead until files_arrived.
   std::vector<std::weak_ptr<Texture>> awaiting_;
   double decode_budget_ = 0.004;
+  DecodeElsewhere decode_elsewhere_;
   double seconds_per_pixel_ = 20e-9;  // learnt from the decodes done
   int frames_waited_ = 0;             // by an image too large for any frame's slice
   std::uint64_t draw_clock_ = 0;      // frames drawn

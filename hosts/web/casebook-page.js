@@ -445,11 +445,67 @@
     });
   }
 
+  // The picture decoder: a worker running the game's own PNG decoder (its code fetched and
+  // checked as the game's is), so that big pictures are not decoded on the page's thread. Until
+  // it is up requests wait for it; when it cannot be had, every one is answered failed and the
+  // game decodes the picture itself.
+  var decoder = (function () {
+    var worker = null, broken = false;
+    var queued = [];   // requests made before the worker is up
+    var waiting = {};  // every request not yet answered, by id
+    function answer(m) {
+      if (!waiting[m.id]) return;
+      delete waiting[m.id];
+      var pixels = m.pixels ? Module._malloc(m.pixels.byteLength) : 0;
+      if (pixels) {
+        Module.HEAPU8.set(new Uint8Array(m.pixels), pixels);
+        ++self.answered;
+      }
+      Module._casebook_web_decoded(m.id, pixels, pixels ? m.width : 0, pixels ? m.height : 0);
+    }
+    function fail() {
+      broken = true;
+      if (worker) worker.terminate();
+      worker = null;
+      queued = [];
+      Object.keys(waiting).forEach(function (id) { answer({id: Number(id)}); });
+    }
+    function send(r) {
+      worker.postMessage(r, [r.bytes]);
+    }
+    Promise.all([fetchFile(build.decodeJs, function () {}, 4), fetchFile(build.decodeWasm, function () {}, 4)])
+        .then(function (code) {
+          worker = new Worker(URL.createObjectURL(new Blob([code[0]], {type: 'text/javascript'})));
+          worker.onmessage = function (e) { if (e.data.broken) fail(); else answer(e.data); };
+          worker.onerror = fail;
+          worker.postMessage({wasm: code[1]}, [code[1]]);
+          queued.splice(0).forEach(send);
+        }).catch(function (error) {
+          console.warn('casebook: no picture decoder (' + error.message + '); the game decodes its pictures itself');
+          fail();
+        });
+    var self = {
+      // Pictures the worker has given pixels for (tests).
+      answered: 0,
+      // Decodes a picture's PNG bytes (an ArrayBuffer, taken) in the worker; false when there
+      // is no worker to do it.
+      post: function (id, bytes) {
+        if (broken) return false;
+        waiting[id] = true;
+        if (worker) send({id: id, bytes: bytes});
+        else queued.push({id: id, bytes: bytes});
+        return true;
+      }
+    };
+    return self;
+  })();
+
   var wasm = fetchCode(build.wasm);
   window.Module = {
     canvas: canvas,
     casebookOptions: options,
     casebookFiles: files,
+    casebookDecoder: decoder,
     casebookPage: {
       ready: function () {
         if (gameStarted) return;  // a new game after "Play again"

@@ -5,6 +5,7 @@
 // page and this host ask of each other.
 #include <GLES2/gl2.h>
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "app/entry.h"
 #include "app/progress.h"
@@ -35,6 +37,8 @@
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+// The longest the first frame waits for pictures decoded off the main thread.
+constexpr double kFirstFrameWaitMs = 1000;
 using Kind = web::HostCommand::Kind;
 
 struct Host {
@@ -49,9 +53,14 @@ struct Host {
   bool portrait = false;      // a touch screen held upright where the picture would be small
   double left = 0, top = 0;   // the canvas on the page, CSS pixels
   double last_time_ms = -1;
+  bool started = false;  // the start-up's last step has run
   bool first_frame = true;
   bool held = false;  // frames run only when asked (tests): the loop draws only
   bool context_lost = false;
+  // Pictures the page's decoder worker has, by request id, and the next id.
+  std::unordered_map<int, std::weak_ptr<engine::Texture>> decoding;
+  int next_decode = 1;
+  double first_frame_asked_ms = -1;  // when the first frame was first due
   // Time spent in the game's frames (step and draw), for the page's frame statistics.
   double frame_ms_total = 0, frame_ms_max = 0;
   long frames_timed = 0;
@@ -129,6 +138,24 @@ struct Host {
     }
   }
 
+  // Hands a deferred picture's bytes to the page's decoder worker: false when there is none.
+  bool decode_elsewhere(const std::shared_ptr<engine::Texture>& t,
+                        const std::vector<std::uint8_t>& bytes) {
+    const int id = next_decode++;
+    if (!page_decode(id, bytes.data(), static_cast<int>(bytes.size()))) return false;
+    decoding[id] = t;
+    return true;
+  }
+
+  // Whether a picture still waits for the worker.
+  bool pictures_decoding() {
+    std::erase_if(decoding, [](const auto& entry) {
+      auto t = entry.second.lock();
+      return !t || t->decoded;
+    });
+    return !decoding.empty();
+  }
+
   // One frame of the game, timed.
   void run_frame(double seconds) {
     const double start = emscripten_get_now();
@@ -157,6 +184,13 @@ EM_BOOL on_animation_frame(double time_ms, void*) {
   if (casebook::has_ended()) {
     page_ended();
     return EM_FALSE;
+  }
+  // The first frame waits a while for the pictures the start-up gave the decoder worker, so
+  // that the main thread does not decode them itself; past the wait it does.
+  if (h.first_frame) {
+    if (h.first_frame_asked_ms < 0) h.first_frame_asked_ms = time_ms;
+    if (time_ms - h.first_frame_asked_ms < kFirstFrameWaitMs && h.pictures_decoding())
+      return EM_TRUE;
   }
   const double dt = h.last_time_ms < 0 ? 0 : (time_ms - h.last_time_ms) / 1000;
   h.last_time_ms = time_ms;
@@ -253,6 +287,20 @@ EMSCRIPTEN_KEEPALIVE const char* casebook_web_dump() {
   return text.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE void casebook_web_decoded(int id, std::uint8_t* pixels, int width,
+                                               int height) {
+  Host& h = *g_host;
+  engine::PixelBuffer buffer = engine::PixelBuffer::adopt(
+      pixels, static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0) * 4);
+  const auto it = h.decoding.find(id);
+  if (it == h.decoding.end()) return;
+  const std::shared_ptr<engine::Texture> t = it->second.lock();
+  h.decoding.erase(it);
+  if (t)
+    engine::TextureCache::get().finish_decode(*t, width, height, std::move(buffer),
+                                              pixels == nullptr);
+}
+
 EMSCRIPTEN_KEEPALIVE void casebook_web_files_arrived() {
   g_host->deliver();
 }
@@ -267,7 +315,7 @@ EMSCRIPTEN_KEEPALIVE void casebook_web_picture_header(const char* file, int widt
 }
 
 EMSCRIPTEN_KEEPALIVE int casebook_web_pending() {
-  return static_cast<int>(g_host->queued.size());
+  return static_cast<int>(g_host->queued.size()) + (g_host->started ? 0 : 1);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* casebook_web_record() {
@@ -374,6 +422,7 @@ void start_game(void*) {
 
   host.apply_orientation();
   emscripten_request_animation_frame_loop(on_animation_frame, nullptr);
+  host.started = true;
 }
 
 // The sim's record of events feeds the page's dump; sound also goes to Web Audio, log lines
@@ -386,7 +435,7 @@ void start_sound_and_log(void*) {
     std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
   });
   engine::Director::get().set_renderer(host.renderer.get());
-  emscripten_async_call(start_game, nullptr, 0);
+  emscripten_set_timeout(start_game, 0, nullptr);
 }
 
 }  // namespace
@@ -421,6 +470,10 @@ int main() {
     return 1;
   }
   host.update_sizes();  // the picture's place, now that the renderer is there
-  emscripten_async_call(start_sound_and_log, nullptr, 0);
+  engine::TextureCache::get().set_decode_elsewhere(
+      [](const std::shared_ptr<engine::Texture>& t, const std::vector<std::uint8_t>& bytes) {
+        return g_host->decode_elsewhere(t, bytes);
+      });
+  emscripten_set_timeout(start_sound_and_log, 0, nullptr);
   return 0;
 }

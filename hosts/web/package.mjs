@@ -181,14 +181,15 @@ function openPackFile(name) {
 }
 const leftOut = (name, why) => console.error(`package.mjs: ${name} left out of the page: ${why}`);
 
-// The code, named by its hash.
+// The code and the picture decoder its worker runs, named by their hashes.
 const code = {};
-for (const ext of ['js', 'wasm']) {
-  const from = fs.openSync(path.join(args.code, `casebook.${ext}`), 'r');
+for (const [key, base, ext] of [['js', 'casebook', 'js'], ['wasm', 'casebook', 'wasm'],
+                                ['decodeJs', 'casebook-decode', 'js'], ['decodeWasm', 'casebook-decode', 'wasm']]) {
+  const from = fs.openSync(path.join(args.code, `${base}.${ext}`), 'r');
   const out = scratch();
-  if (!append(out, from, fs.fstatSync(from).size)) throw new Error(`casebook.${ext} could not be read`);
+  if (!append(out, from, fs.fstatSync(from).size)) throw new Error(`${base}.${ext} could not be read`);
   fs.closeSync(from);
-  code[ext] = emitScratch(out, (hash) => `casebook.${hash}.${ext}`);
+  code[key] = emitScratch(out, (hash) => `${base}.${hash}.${ext}`);
 }
 
 // The pack's files by group, in the plan's order.
@@ -290,6 +291,8 @@ const build = {
   jsBytes: sizeOf(code.js),
   wasm: code.wasm,
   wasmBytes: sizeOf(code.wasm),
+  decodeJs: code.decodeJs,
+  decodeWasm: code.decodeWasm,
   bundles,
   // The page's own files, kept with the rest for a visit offline.
   pageFiles: [scriptName, ...(iconName ? [iconName] : []), ...iconNames, ...(manifestName ? [manifestName] : [])],
@@ -349,5 +352,6 @@ for (const [name, what] of written) {
   }
 }
 const total = (names) => names.reduce((n, x) => n + sizeOf(x), 0);
-console.log(`package.mjs: build ${build.id}: code ${total([code.js, code.wasm])} bytes, ` +
+console.log(`package.mjs: build ${build.id}: code ${total([code.js, code.wasm])} bytes ` +
+            `(and its picture decoder ${total([code.decodeJs, code.decodeWasm])}), ` +
             `${bundles.length} bundles of ${total(bundles.map((b) => b.url))} bytes`);

@@ -11,6 +11,9 @@
 //                    fetches them first and calls casebook_web_files_arrived once they are;
 //                    pictures() is [name, width, height, opaque] of every picture of the
 //                    build; casebook_web_files_written follows every bundle written
+//   casebookDecoder  the page's picture decoder, in a worker (decode_worker.cpp and .js):
+//                    post(id, bytes) is false when there is none, else the pixels come to
+//                    casebook_web_decoded later, or a failure does
 //   casebookPage     the page's side: ready() at the first frame, failed(text) when the game
 //                    cannot run here, ended() when the game has ended, turn(on) for the prompt
 //                    to turn a phone held upright
@@ -23,6 +26,8 @@
 #pragma once
 
 #include <emscripten.h>
+
+#include <cstdint>
 
 // clang-format off
 // The page's side, each optional: the first frame is up, the game cannot run here, the game
@@ -53,6 +58,12 @@ EM_JS(void, page_picture_headers, (), {
   files.pictures().forEach(function(p) {
     Module.ccall("casebook_web_picture_header", null, ["string", "number", "number", "number"], p);
   });
+});
+// Hands a picture's PNG bytes (copied) to the page's decoder worker under `id`; 0 when the
+// page has none, else casebook_web_decoded gets the outcome.
+EM_JS(int, page_decode, (int id, const std::uint8_t* data, int size), {
+  var decoder = Module.casebookDecoder;
+  return decoder && decoder.post(id, HEAPU8.slice(data, data + size).buffer) ? 1 : 0;
 });
 // Offers the text as a file the browser downloads.
 EM_JS(void, page_download, (const char* name, const char* text), {
@@ -90,6 +101,9 @@ EM_JS(double, canvas_top, (), {
 extern "C" {
 // The sim's dump of the running screen, as one JSON text (casebook.dump()).
 EMSCRIPTEN_KEEPALIVE const char* casebook_web_dump();
+// The decoder worker's pixels for request `id` (malloc'd by the page, taken over), or null when
+// the picture did not decode there: the game then decodes it itself.
+EMSCRIPTEN_KEEPALIVE void casebook_web_decoded(int id, std::uint8_t* pixels, int width, int height);
 // The bundles an input waited for are here: the inputs held back go on to the game.
 EMSCRIPTEN_KEEPALIVE void casebook_web_files_arrived();
 // Bundles were written into the game's files: pictures that waited for theirs decode ahead.
@@ -97,7 +111,8 @@ EMSCRIPTEN_KEEPALIVE void casebook_web_files_written();
 // A picture's size and opacity from the build's table (page_picture_headers).
 EMSCRIPTEN_KEEPALIVE void casebook_web_picture_header(const char* file, int width, int height,
                                                       int opaque);
-// How many inputs wait for their files (casebook.advance() waits while there are any).
+// How many inputs wait for their files, and one more while the game's start-up has not run to
+// its end (casebook.advance() waits while there are any).
 EMSCRIPTEN_KEEPALIVE int casebook_web_pending();
 // The session so far as a sim script that replays it (casebook.record(), what F9 downloads).
 EMSCRIPTEN_KEEPALIVE const char* casebook_web_record();

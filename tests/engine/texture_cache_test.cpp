@@ -312,6 +312,84 @@ TEST_F(DeferredDecodeTest, ASurfaceLostBeforeAPictureIsDecodedLeavesItToItsTurn)
   EXPECT_EQ(later->texture()->pixels.size(), 10u * 10 * 4);
 }
 
+// A decoder elsewhere (the page's worker) is handed the pictures loaded before any frame and
+// those decode_ahead would decode; its pixels are taken once, a decode done here meanwhile
+// wins, and a failed or mis-sized answer leaves the picture to be decoded here in its turn.
+TEST_F(DeferredDecodeTest, PicturesDecodedElsewhereAreTakenOnceOrDecodedHereAfterAll) {
+  fixtures::write_png(folder + "/room.png", 40, 30);
+  fixtures::write_png(folder + "/card.png", 12, 10);
+  fixtures::write_png(folder + "/item.png", 8, 6);
+  const engine::TextureCache::PixelClaim renderer;
+  auto& cache = engine::TextureCache::get();
+  std::vector<std::pair<std::shared_ptr<engine::Texture>, std::vector<std::uint8_t>>> handed;
+  const auto take_all_but_items = [&](const std::shared_ptr<engine::Texture>& t,
+                                      const std::vector<std::uint8_t>& bytes) {
+    handed.emplace_back(t, bytes);
+    return t->file != "item.png";
+  };
+  cache.set_decode_elsewhere(take_all_but_items);
+  auto room = engine::Sprite::create("room.png");
+  auto card = engine::Sprite::create("card.png");
+  auto item = engine::Sprite::create("item.png");
+  cache.set_decode_elsewhere({});
+  ASSERT_EQ(handed.size(), 3u) << "before any frame, each at once";
+  EXPECT_TRUE(room->texture()->decoding_elsewhere);
+  EXPECT_FALSE(item->texture()->decoding_elsewhere);
+  EXPECT_EQ(cache.decode_ahead(1.0), 1u) << "only the picture nobody else decodes";
+  EXPECT_TRUE(item->texture()->decoded);
+  EXPECT_FALSE(room->texture()->decoded);
+
+  // The room's answer: decode_png's pixels of the bytes it was handed.
+  int w = 0, h = 0;
+  engine::PixelBuffer pixels;
+  const std::vector<std::uint8_t>& bytes = handed[0].second;
+  ASSERT_TRUE(engine::decode_png(bytes.data(), bytes.size(), w, h, &pixels));
+  const std::uint8_t second = pixels[1];
+  cache.finish_decode(*room->texture(), w, h, std::move(pixels));
+  EXPECT_TRUE(room->texture()->decoded);
+  EXPECT_NE(room->texture()->generation, 0u);
+  ASSERT_EQ(room->texture()->pixels.size(), 40u * 30 * 4);
+  EXPECT_EQ(room->texture()->pixels[1], second);
+  // A second answer for a decoded picture changes nothing.
+  const std::uint64_t generation = room->texture()->generation;
+  cache.finish_decode(*room->texture(), 40, 30,
+                      engine::PixelBuffer(std::vector<std::uint8_t>(40 * 30 * 4, 0)));
+  EXPECT_EQ(room->texture()->generation, generation);
+  EXPECT_EQ(room->texture()->pixels[1], second);
+
+  // The card's answer is the wrong size: refused, and the card decoded here in its turn.
+  cache.finish_decode(*card->texture(), 13, 10,
+                      engine::PixelBuffer(std::vector<std::uint8_t>(13 * 10 * 4, 0)));
+  EXPECT_FALSE(card->texture()->decoded);
+  EXPECT_EQ(cache.decode_ahead(1.0), 1u);
+  EXPECT_TRUE(card->texture()->decoded);
+  EXPECT_EQ(card->texture()->pixels.size(), 12u * 10 * 4);
+
+  // Once frames are drawn, a new picture waits for decode_ahead, which hands it over.
+  cache.begin_drawn_frame();
+  cache.note_drawn_bytes(1u << 20);
+  handed.clear();
+  cache.set_decode_elsewhere(take_all_but_items);
+  fixtures::write_png(folder + "/late.png", 10, 10);
+  auto late = engine::Sprite::create("late.png");
+  EXPECT_TRUE(handed.empty());
+  EXPECT_EQ(cache.decode_ahead(1.0), 1u);
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_TRUE(late->texture()->decoding_elsewhere);
+  EXPECT_FALSE(late->texture()->decoded);
+  EXPECT_EQ(cache.decode_ahead(1.0), 0u) << "not handed twice";
+  EXPECT_EQ(handed.size(), 1u);
+  cache.set_decode_elsewhere({});
+  // Drawn before its answer: decoded at once here, and the late failure changes nothing.
+  EXPECT_TRUE(cache.decode_now(*late->texture()));
+  EXPECT_FALSE(late->texture()->decoding_elsewhere);
+  const std::uint64_t drawn = late->texture()->generation;
+  cache.finish_decode(*late->texture(), 0, 0, {}, true);
+  EXPECT_TRUE(late->texture()->decoded);
+  EXPECT_EQ(late->texture()->generation, drawn);
+  EXPECT_EQ(late->texture()->pixels.size(), 10u * 10 * 4);
+}
+
 }  // namespace
 
 namespace {

@@ -15,9 +15,9 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 import {serve} from '../../hosts/web/serve.mjs';
-import {advance, click, comparePngs, design, dump, full, itemSpot, node, playAgainstSim, runSim as simRun, sameShots as shotsMatch, sameState} from './against_sim.mjs';
+import {advance, click, comparePngs, design, dump, full, itemSpot, node, playAgainstSim, player, runSim as simRun, sameShots as shotsMatch, sameState} from './against_sim.mjs';
 import {chromiumArgs, chromiumPath} from './browser.mjs';
-import {anyFailed, pageChecks} from './checks.mjs';
+import {anyFailed, check as plainCheck, pageChecks, pageErrors} from './checks.mjs';
 
 const [pageDir, simPath] = process.argv.slice(2);
 if (!pageDir || !simPath) {
@@ -208,6 +208,76 @@ await check('a resized window draws as the sim on a surface of the picture\'s si
   sameState(await dump(page), runSim(steps, size)[0], 'title');
   const shot = await page.screenshot({type: 'png', clip: {x: 80, y: 0, width: 640, height: 480}});
   await sameShots(page, {'title-960x720': shot}, size);
+});
+
+// Title, case select and case 1's room, each drawn after its first frame.
+const decodeSteps = [
+  {wait: 3, dump: 'title', shot: 'decoded-title'},
+  {tap: [696, 323], wait: 0.1, dump: 'case select'},
+  {tap: [512, 384], wait: 0.5, dump: 'case 1', shot: 'decoded-room'},
+];
+const canvasShot = async (page) => (await page.$('#canvas')).screenshot({type: 'png'});
+const decodedByWorker = (page) => page.evaluate(() => Module.casebookDecoder.answered);
+
+await check('pictures decoded in the worker draw as those the game decodes itself, pixel for pixel, and as the sim', full, async (page) => {
+  await page.goto(`${base}?hold`);
+  await page.evaluate(() => window.casebook.ready);
+  const withWorker = player(page);
+  for (const s of decodeSteps) await withWorker.play(s);
+  runSim(decodeSteps);
+  await sameShots(page, withWorker.shots);
+  assert.ok(await decodedByWorker(page) >= 3, 'the worker decoded the title\'s pictures');
+
+  // The same with no worker to be had: every picture decoded on the page's thread.
+  const plain = await browser.newPage();
+  try {
+    await plain.setViewport(full);
+    await plain.evaluateOnNewDocument(() => {
+      window.Worker = function () { throw new Error('no workers here'); };
+    });
+    await plain.goto(`${base}?hold`);
+    await plain.evaluate(() => window.casebook.ready);
+    const without = player(plain);
+    for (const s of decodeSteps) await without.play(s);
+    assert.equal(await decodedByWorker(plain), 0);
+    for (const name of Object.keys(withWorker.shots)) {
+      const diff = await comparePngs(page, withWorker.shots[name], without.shots[name], 0);
+      assert.equal(diff.over, 0, `${name}: the worker's pictures draw otherwise: ${JSON.stringify(diff)}`);
+    }
+  } finally {
+    await plain.close();
+  }
+});
+
+await plainCheck('a picture drawn before the worker has it is decoded then and drawn right; its late answer changes nothing', async () => {
+  // A context of its own, so that nothing is kept from earlier visits: the decoder's code held
+  // back until case 1's room is drawn.
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    const errors = pageErrors(page);
+    await page.setViewport(full);
+    let release;
+    const released = new Promise((resolve) => (release = resolve));
+    await page.setRequestInterception(true);
+    page.on('request', (r) => (/casebook-decode\.[0-9a-f]+\.wasm$/.test(r.url()) ? released.then(() => r.continue()) : r.continue()));
+    await page.goto(`${base}?hold`);
+    await page.evaluate(() => window.casebook.ready);
+    const {shots, play} = player(page);
+    for (const s of decodeSteps) await play(s);
+    runSim(decodeSteps);
+    await sameShots(page, shots);
+    assert.equal(await decodedByWorker(page), 0, 'the worker had nothing back before the room was drawn');
+
+    release();
+    await page.waitForFunction(() => Module.casebookDecoder.answered >= 3, {timeout: 30000, polling: 50});
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const diff = await comparePngs(page, shots['decoded-room'], await canvasShot(page), 0);
+    assert.equal(diff.over, 0, `the room changed once the worker answered: ${JSON.stringify(diff)}`);
+    assert.deepEqual(errors, [], 'errors on the page');
+  } finally {
+    await context.close();
+  }
 });
 
 await check('without WebGL the page says so', full, async (page) => {
