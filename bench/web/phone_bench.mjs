@@ -3,7 +3,8 @@
 // fresh browser contexts, after one warm-up visit of each page (a fresh browser's first context
 // is slow), the game's page and the bare one taking turns. For each slowdown: navigation to the
 // title's first frame beside a bare page that only draws one WebGL frame on a canvas of the same
-// size (measured in the same run, the floor); every main-thread task from navigation to case 1's
+// size (measured in the same run, the floor), and beside it an emscripten module linked as the
+// game's that only draws one frame (the web build's bench/web/casebook-floor); every main-thread task from navigation to case 1's
 // first frame (through the cold tap on its card), read from a trace of the page's renderer main
 // thread, the longest and how many take over 50 ms (the longtask observer's view beside it: it
 // misses the task that runs the code's start, which follows the compile); and the tap on case
@@ -54,6 +55,34 @@ requestAnimationFrame(() => {
   window.drawnAt = performance.now();
 });
 </script></body></html>`);
+
+// The emscripten floor: the web build's bench/web/casebook-floor (floor.cpp), linked as the game
+// is, which makes the context and clears one frame; loaded as the game's code is (fetched, then
+// its glue run from the bytes and its wasm instantiated from them).
+const floorBuild = path.join(pageDir, '../../bench/web');
+const hasFloor = fs.existsSync(path.join(floorBuild, 'casebook-floor.wasm'));
+if (hasFloor) {
+  for (const ext of ['js', 'wasm']) fs.copyFileSync(path.join(floorBuild, `casebook-floor.${ext}`), path.join(bareDir, `casebook-floor.${ext}`));
+  fs.writeFileSync(path.join(bareDir, 'floor.html'), `<!doctype html>
+<html><head><meta name="viewport" content="width=device-width, initial-scale=1">
+<style>html, body { margin: 0; background: #000; } canvas { width: 100vw; height: 100vh; display: block; }</style>
+</head><body><canvas id="canvas"></canvas><script>
+const canvas = document.getElementById('canvas');
+const wasm = fetch('casebook-floor.wasm').then((r) => r.arrayBuffer());
+window.Module = {
+  canvas,
+  instantiateWasm(imports, done) {
+    wasm.then((bytes) => WebAssembly.instantiate(bytes, imports)).then((r) => done(r.instance, r.module));
+    return {};
+  },
+};
+fetch('casebook-floor.js').then((r) => r.blob()).then((blob) => {
+  const script = document.createElement('script');
+  script.src = URL.createObjectURL(blob);
+  document.body.appendChild(script);
+});
+</script></body></html>`);
+}
 
 // The drag's peer: the board's visible sprites (boxes in design points, given in the address's
 // hash, the backdrop first) as textured quads in the same 4:3 picture, the backdrop opaque and
@@ -239,11 +268,11 @@ function mainThreadTasks(trace, url, until) {
   return top.map((t) => t.dur / 1000);
 }
 
-async function bare(rate) {
+async function bare(rate, file = 'bare.html') {
   const context = await browser.createBrowserContext();
   const {page} = await openPage(context, rate);
   await page.tracing.start({categories: traceCategories});
-  await page.goto(`${origin(bareServer)}/bare.html`);
+  await page.goto(`${origin(bareServer)}/${file}`);
   await page.waitForFunction(() => window.drawnAt !== undefined, {timeout: 60000, polling: 10});
   const t = await page.evaluate(() => window.drawnAt);
   await page.tracing.stop();
@@ -365,16 +394,19 @@ const ms = (x) => `${x.toFixed(0)} ms`;
 console.log(`${origin(server)}/casebook.html as an 844 x 390 phone at 3x, median of ${runs} fresh contexts`);
 for (const rate of [4, 6]) {
   await bare(rate);
+  if (hasFloor) await bare(rate, 'floor.html');
   await visit(rate);
-  const floors = [], results = [];
+  const floors = [], emscriptenFloors = [], results = [];
   for (let i = 0; i < runs; ++i) {
     floors.push(await bare(rate));
+    if (hasFloor) emscriptenFloors.push(await bare(rate, 'floor.html'));
     results.push(await visit(rate));
   }
   const floor = median(floors);
   const title = median(results.map((r) => r.title));
   console.log(`${rate}x CPU:`);
-  console.log(`  title's first frame ${ms(title)}, a bare WebGL page's ${ms(floor)}: ${(title / floor).toFixed(2)}x`);
+  console.log(`  title's first frame ${ms(title)}, a bare WebGL page's ${ms(floor)}: ${(title / floor).toFixed(2)}x` +
+              (hasFloor ? `; an emscripten page linked as the game's, drawing one frame: ${ms(median(emscriptenFloors))}` : ''));
   console.log(`  case card tap to the end of the frame that draws the room: cold ${ms(median(results.map((r) => r.cold)))}, ` +
               `warm ${ms(median(results.map((r) => r.warm)))}`);
   console.log(`  longest main-thread task, navigation to case 1's first frame, from the trace: ${ms(median(results.map((r) => r.longest)))} ` +
