@@ -68,9 +68,7 @@ std::shared_ptr<Texture> TextureCache::make(const std::string& key, bool defer) 
     ok = read_pack_file(asset_root(), key, kMaxImageFileBytes, bytes, &error) &&
          png_size(bytes.data(), bytes.size(), t->width, t->height, &error);
     if (ok) t->opaque = png_opaque(bytes.data(), bytes.size());
-    // Before any frame is drawn nothing bounds what is decoded: a start-up's images go to
-    // the decoder elsewhere at once.
-    if (ok && !drawn_any_) t->decoding_elsewhere = start_elsewhere(t, bytes);
+    if (ok) t->decoding_elsewhere = start_elsewhere(t, bytes);
     const PictureHeader* known = error == "missing" ? known_picture_header(key) : nullptr;
     if (known) {
       t->width = known->width;

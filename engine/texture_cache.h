@@ -78,9 +78,11 @@ class TextureCache {
   void files_arrived();
   // A decoder off the main thread (a page's worker), given an image and its file's bytes: true
   // when it has taken them, and it gives the pixels to finish_decode later; they must be
-  // decode_png's. Where one is set, the images loaded before any frame is drawn (a start-up's)
-  // go to it at once, and decode_ahead hands it each image it would decode, within its bytes'
-  // bound and as many as its slice of time lets it copy. Null (the default): none.
+  // decode_png's. Where one is set, each deferred image whose file is here goes to it as it is
+  // loaded (those of a new screen come back before or soon after its first frame), and
+  // decode_ahead hands it each image it would decode (one let go, one whose file came late),
+  // within its bytes' bound and as many as its slice of time lets it copy. Null (the
+  // default): none.
   using DecodeElsewhere =
       std::function<bool(const std::shared_ptr<Texture>&, const std::vector<std::uint8_t>&)>;
   void set_decode_elsewhere(DecodeElsewhere start) { decode_elsewhere_ = std::move(start); }

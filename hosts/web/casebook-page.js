@@ -528,7 +528,8 @@
     preRun: [function () { files.mount(); }],
     instantiateWasm: function (imports, done) {
       wasm.then(function (bytes) { return WebAssembly.instantiate(bytes, imports); }).then(function (r) {
-        done(r.instance, r.module);
+        // The code starts in a task of its own, not in the one that made its instance.
+        setTimeout(function () { done(r.instance, r.module); }, 0);
       }, notLoaded);
       return {};
     },

@@ -37,8 +37,12 @@
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-// The longest the first frame waits for pictures decoded off the main thread.
+// The longest the first frame waits for the pictures the worker decodes, and the longest a
+// later frame waits for the big ones an input's new screen asked for.
 constexpr double kFirstFrameWaitMs = 1000;
+constexpr double kScreenWaitMs = 300;
+// Pictures of this many pixels or more take long to decode here (a full-screen backdrop).
+constexpr long kBigPicturePixels = 256 * 1024;
 using Kind = web::HostCommand::Kind;
 
 struct Host {
@@ -58,9 +62,14 @@ struct Host {
   bool held = false;  // frames run only when asked (tests): the loop draws only
   bool context_lost = false;
   // Pictures the page's decoder worker has, by request id, and the next id.
-  std::unordered_map<int, std::weak_ptr<engine::Texture>> decoding;
+  struct Decoding {
+    std::weak_ptr<engine::Texture> texture;
+    std::uint64_t frame;  // frames run when it was asked for
+  };
+  std::unordered_map<int, Decoding> decoding;
   int next_decode = 1;
-  double first_frame_asked_ms = -1;  // when the first frame was first due
+  std::uint64_t frames_run = 0;
+  double waiting_since_ms = -1;  // when a frame began to wait for pictures
   // Time spent in the game's frames (step and draw), for the page's frame statistics.
   double frame_ms_total = 0, frame_ms_max = 0;
   long frames_timed = 0;
@@ -143,17 +152,30 @@ struct Host {
                         const std::vector<std::uint8_t>& bytes) {
     const int id = next_decode++;
     if (!page_decode(id, bytes.data(), static_cast<int>(bytes.size()))) return false;
-    decoding[id] = t;
+    decoding[id] = {t, frames_run};
     return true;
   }
 
-  // Whether a picture still waits for the worker.
-  bool pictures_decoding() {
+  // Whether the frame due waits for pictures the worker has not given back: before the first
+  // frame every one asked for, later the big ones asked for since the last frame (a new
+  // screen's backdrop), whose decode here would hold the page; each wait bounded, after which
+  // the frame decodes what it draws itself.
+  bool wait_for_pictures(double now_ms) {
     std::erase_if(decoding, [](const auto& entry) {
-      auto t = entry.second.lock();
+      auto t = entry.second.texture.lock();
       return !t || t->decoded;
     });
-    return !decoding.empty();
+    const bool waiting = std::any_of(decoding.begin(), decoding.end(), [this](const auto& entry) {
+      auto t = entry.second.texture.lock();
+      return first_frame || (entry.second.frame == frames_run &&
+                             static_cast<long>(t->width) * t->height >= kBigPicturePixels);
+    });
+    if (!waiting) {
+      waiting_since_ms = -1;
+      return false;
+    }
+    if (waiting_since_ms < 0) waiting_since_ms = now_ms;
+    return now_ms - waiting_since_ms < (first_frame ? kFirstFrameWaitMs : kScreenWaitMs);
   }
 
   // One frame of the game, timed.
@@ -165,6 +187,7 @@ struct Host {
     frame_ms_total += spent;
     frame_ms_max = std::max(frame_ms_max, spent);
     ++frames_timed;
+    ++frames_run;
   }
 
   // Draws the current state without stepping it.
@@ -187,14 +210,13 @@ EM_BOOL on_animation_frame(double time_ms, void*) {
   }
   // The first frame waits a while for the pictures the start-up gave the decoder worker, so
   // that the main thread does not decode them itself; past the wait it does.
-  if (h.first_frame) {
-    if (h.first_frame_asked_ms < 0) h.first_frame_asked_ms = time_ms;
-    if (time_ms - h.first_frame_asked_ms < kFirstFrameWaitMs && h.pictures_decoding())
-      return EM_TRUE;
-  }
+  if (h.first_frame && h.wait_for_pictures(time_ms)) return EM_TRUE;
   const double dt = h.last_time_ms < 0 ? 0 : (time_ms - h.last_time_ms) / 1000;
   h.last_time_ms = time_ms;
   if (h.context_lost) return EM_TRUE;
+  // So does a new screen's first frame for its big pictures: the game stands still meanwhile
+  // (the time is not counted), and the last frame drawn stays on the canvas.
+  if (!h.first_frame && h.wait_for_pictures(time_ms)) return EM_TRUE;
   // While an input waits for its files the game stands still, so it plays on as if they had
   // been here all along.
   if (h.held || h.input.paused() || !h.queued.empty())
@@ -294,7 +316,7 @@ EMSCRIPTEN_KEEPALIVE void casebook_web_decoded(int id, std::uint8_t* pixels, int
       pixels, static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0) * 4);
   const auto it = h.decoding.find(id);
   if (it == h.decoding.end()) return;
-  const std::shared_ptr<engine::Texture> t = it->second.lock();
+  const std::shared_ptr<engine::Texture> t = it->second.texture.lock();
   h.decoding.erase(it);
   if (t)
     engine::TextureCache::get().finish_decode(*t, width, height, std::move(buffer),
@@ -350,6 +372,7 @@ EMSCRIPTEN_KEEPALIVE void casebook_web_play_again() {
   h.queued.clear();
   h.gate.clear();
   h.first_frame = true;
+  h.waiting_since_ms = -1;
   h.last_time_ms = -1;
   engine::Director::get().set_renderer(h.renderer.get());
   h.recorder.start_game(h.surface_w(), h.surface_h());
@@ -398,13 +421,13 @@ EMSCRIPTEN_KEEPALIVE double casebook_web_bench(int frames) {
 namespace {
 
 // Start-up runs in steps, each a task of its own on the browser's event loop, so that none
-// holds the page long: the context and the renderer, then sound and the log, then the game's
-// start-up with its title scene, the input and the frame loop. The inputs come last, so none
-// reaches a game that has not started.
+// holds the page long: the context and the renderer; the canvas's sizes (the page's first
+// layout), sound and the log; the pictures' headers; the game's start-up with its title
+// scene, the input and the frame loop. The inputs come last, so none reaches a game that has
+// not started.
 void start_game(void*) {
   Host& host = *g_host;
   host.update_sizes();  // the canvas may have changed since the last step
-  page_picture_headers();
   host.recorder.start_game(host.surface_w(), host.surface_h());
 
   emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, on_mouse);
@@ -425,17 +448,23 @@ void start_game(void*) {
   host.started = true;
 }
 
+void read_picture_headers(void*) {
+  page_picture_headers();
+  emscripten_set_timeout(start_game, 0, nullptr);
+}
+
 // The sim's record of events feeds the page's dump; sound also goes to Web Audio, log lines
 // also to the console.
 void start_sound_and_log(void*) {
   Host& host = *g_host;
+  host.update_sizes();
   host.events.install(std::make_unique<engine::WebAudio>());
   engine::set_log_sink([](std::string_view line) {
     g_host->events.add({{"kind", "log"}, {"text", std::string(line)}});
     std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
   });
   engine::Director::get().set_renderer(host.renderer.get());
-  emscripten_set_timeout(start_game, 0, nullptr);
+  emscripten_set_timeout(read_picture_headers, 0, nullptr);
 }
 
 }  // namespace
@@ -457,7 +486,6 @@ int main() {
   attributes.stencil = EM_FALSE;
   attributes.antialias = EM_FALSE;
   attributes.enableExtensionsByDefault = EM_FALSE;
-  host.update_sizes();
   host.context = emscripten_webgl_create_context(kCanvas, &attributes);
   if (host.context <= 0) {
     page_failed("This browser cannot show WebGL, which the game needs to draw.");
@@ -469,7 +497,6 @@ int main() {
     page_failed(("The game cannot draw here: " + host.renderer->error()).c_str());
     return 1;
   }
-  host.update_sizes();  // the picture's place, now that the renderer is there
   engine::TextureCache::get().set_decode_elsewhere(
       [](const std::shared_ptr<engine::Texture>& t, const std::vector<std::uint8_t>& bytes) {
         return g_host->decode_elsewhere(t, bytes);

@@ -312,9 +312,9 @@ TEST_F(DeferredDecodeTest, ASurfaceLostBeforeAPictureIsDecodedLeavesItToItsTurn)
   EXPECT_EQ(later->texture()->pixels.size(), 10u * 10 * 4);
 }
 
-// A decoder elsewhere (the page's worker) is handed the pictures loaded before any frame and
-// those decode_ahead would decode; its pixels are taken once, a decode done here meanwhile
-// wins, and a failed or mis-sized answer leaves the picture to be decoded here in its turn.
+// A decoder elsewhere (the page's worker) is handed each picture as it is loaded, and those
+// decode_ahead would decode; its pixels are taken once, a decode done here meanwhile wins, and
+// a failed or mis-sized answer leaves the picture to be decoded here in its turn.
 TEST_F(DeferredDecodeTest, PicturesDecodedElsewhereAreTakenOnceOrDecodedHereAfterAll) {
   fixtures::write_png(folder + "/room.png", 40, 30);
   fixtures::write_png(folder + "/card.png", 12, 10);
@@ -322,21 +322,27 @@ TEST_F(DeferredDecodeTest, PicturesDecodedElsewhereAreTakenOnceOrDecodedHereAfte
   const engine::TextureCache::PixelClaim renderer;
   auto& cache = engine::TextureCache::get();
   std::vector<std::pair<std::shared_ptr<engine::Texture>, std::vector<std::uint8_t>>> handed;
-  const auto take_all_but_items = [&](const std::shared_ptr<engine::Texture>& t,
-                                      const std::vector<std::uint8_t>& bytes) {
-    handed.emplace_back(t, bytes);
-    return t->file != "item.png";
-  };
-  cache.set_decode_elsewhere(take_all_but_items);
+  bool take_items = false;
+  cache.set_decode_elsewhere(
+      [&](const std::shared_ptr<engine::Texture>& t, const std::vector<std::uint8_t>& bytes) {
+        handed.emplace_back(t, bytes);
+        return take_items || t->file != "item.png";
+      });
   auto room = engine::Sprite::create("room.png");
   auto card = engine::Sprite::create("card.png");
   auto item = engine::Sprite::create("item.png");
-  cache.set_decode_elsewhere({});
-  ASSERT_EQ(handed.size(), 3u) << "before any frame, each at once";
+  ASSERT_EQ(handed.size(), 3u) << "each as it is loaded";
   EXPECT_TRUE(room->texture()->decoding_elsewhere);
-  EXPECT_FALSE(item->texture()->decoding_elsewhere);
-  EXPECT_EQ(cache.decode_ahead(1.0), 1u) << "only the picture nobody else decodes";
-  EXPECT_TRUE(item->texture()->decoded);
+  EXPECT_FALSE(item->texture()->decoding_elsewhere) << "declined";
+  // decode_ahead offers the declined one again, and it is taken this time.
+  take_items = true;
+  EXPECT_EQ(cache.decode_ahead(1.0), 1u);
+  ASSERT_EQ(handed.size(), 4u);
+  EXPECT_EQ(handed[3].first, item->texture());
+  EXPECT_TRUE(item->texture()->decoding_elsewhere);
+  EXPECT_EQ(cache.decode_ahead(1.0), 0u) << "none handed twice, none decoded here";
+  EXPECT_EQ(handed.size(), 4u);
+  cache.set_decode_elsewhere({});
   EXPECT_FALSE(room->texture()->decoded);
 
   // The room's answer: decode_png's pixels of the bytes it was handed.
@@ -365,29 +371,14 @@ TEST_F(DeferredDecodeTest, PicturesDecodedElsewhereAreTakenOnceOrDecodedHereAfte
   EXPECT_TRUE(card->texture()->decoded);
   EXPECT_EQ(card->texture()->pixels.size(), 12u * 10 * 4);
 
-  // Once frames are drawn, a new picture waits for decode_ahead, which hands it over.
-  cache.begin_drawn_frame();
-  cache.note_drawn_bytes(1u << 20);
-  handed.clear();
-  cache.set_decode_elsewhere(take_all_but_items);
-  fixtures::write_png(folder + "/late.png", 10, 10);
-  auto late = engine::Sprite::create("late.png");
-  EXPECT_TRUE(handed.empty());
-  EXPECT_EQ(cache.decode_ahead(1.0), 1u);
-  ASSERT_EQ(handed.size(), 1u);
-  EXPECT_TRUE(late->texture()->decoding_elsewhere);
-  EXPECT_FALSE(late->texture()->decoded);
-  EXPECT_EQ(cache.decode_ahead(1.0), 0u) << "not handed twice";
-  EXPECT_EQ(handed.size(), 1u);
-  cache.set_decode_elsewhere({});
   // Drawn before its answer: decoded at once here, and the late failure changes nothing.
-  EXPECT_TRUE(cache.decode_now(*late->texture()));
-  EXPECT_FALSE(late->texture()->decoding_elsewhere);
-  const std::uint64_t drawn = late->texture()->generation;
-  cache.finish_decode(*late->texture(), 0, 0, {}, true);
-  EXPECT_TRUE(late->texture()->decoded);
-  EXPECT_EQ(late->texture()->generation, drawn);
-  EXPECT_EQ(late->texture()->pixels.size(), 10u * 10 * 4);
+  EXPECT_TRUE(cache.decode_now(*item->texture()));
+  EXPECT_FALSE(item->texture()->decoding_elsewhere);
+  const std::uint64_t drawn = item->texture()->generation;
+  cache.finish_decode(*item->texture(), 0, 0, {}, true);
+  EXPECT_TRUE(item->texture()->decoded);
+  EXPECT_EQ(item->texture()->generation, drawn);
+  EXPECT_EQ(item->texture()->pixels.size(), 8u * 6 * 4);
 }
 
 }  // namespace
