@@ -32,30 +32,42 @@ int card_number(const std::string& file) {
   return 0;
 }
 
+// Ranks of the groups in load order: the way to case 1's search, then what those screens may
+// draw later, then the other cards, then each other case's search and later files.
+enum Rank {
+  kTitleRank,
+  kSelectRank,
+  kSecondCardRank,
+  kCasesRank,
+  kCaseOneRank,
+  kCasesLaterRank,
+  kCaseOneLaterRank,
+  kThirdCardRank,                                    // cards 3 to 20 from here
+  kSecondCaseRank = kThirdCardRank + kCaseCount - 2  // cases 2 to 20 from here, two ranks each
+};
+
 // The group of a manifest entry, and its rank in load order. A case's file that another case
 // loads too (case 20 borrows case 15's board) goes with the files every case shares: a case's
 // screen is entered once its own groups and the shared ones are in.
 std::pair<int, std::string> group_of(const Entry* e, const std::map<std::string, int>& loading) {
   namespace g = load_groups;
-  constexpr int kCards = 7;                         // cards 3 to 20 from here
-  constexpr int kLaterCases = kCards + kCaseCount;  // cases 2 to 20 from here, two groups each
-  if (e && e->screen == Screen::title) return {0, g::kTitle};
+  if (e && e->screen == Screen::title) return {kTitleRank, g::kTitle};
   if (e && e->screen == Screen::case_select) {
     const int card = card_number(e->file);
-    if (card <= 1) return {1, g::kSelect};
-    return {card == 2 ? 2 : kCards + card - 3, g::of_card(card)};
+    if (card <= 1) return {kSelectRank, g::kSelect};
+    return {card == 2 ? kSecondCardRank : kThirdCardRank + card - 3, g::of_card(card)};
   }
   const bool later = e && drawn_after_search(e->role);
   const auto it = e ? loading.find(e->file) : loading.end();
   const bool shared = it != loading.end() && it->second > 1;
   if (e && e->case_number > 0 && !shared) {
     const int n = e->case_number;
-    if (n == 1) return later ? std::pair{6, g::of_case_later(1)} : std::pair{4, g::of_case(1)};
-    const int rank = kLaterCases + 2 * (n - 2) + (later ? 1 : 0);
-    return {rank, later ? g::of_case_later(n) : g::of_case(n)};
+    const int search = n == 1 ? kCaseOneRank : kSecondCaseRank + 2 * (n - 2);
+    const int after = n == 1 ? kCaseOneLaterRank : search + 1;
+    return later ? std::pair{after, g::of_case_later(n)} : std::pair{search, g::of_case(n)};
   }
-  return later ? std::pair<int, std::string>{5, g::kCasesLater}
-               : std::pair<int, std::string>{3, g::kCases};
+  return later ? std::pair<int, std::string>{kCasesLaterRank, g::kCasesLater}
+               : std::pair<int, std::string>{kCasesRank, g::kCases};
 }
 
 // The size cap the game reads a file with: its kind's, or for a file the game does not name

@@ -68,7 +68,7 @@ std::shared_ptr<Texture> TextureCache::make(const std::string& key, bool defer) 
     ok = read_pack_file(asset_root(), key, kMaxImageFileBytes, bytes, &error) &&
          png_size(bytes.data(), bytes.size(), t->width, t->height, &error);
     if (ok) t->opaque = png_opaque(bytes.data(), bytes.size());
-    if (ok) t->decoding_elsewhere = start_elsewhere(t, bytes);
+    if (ok) start_elsewhere(t, bytes);
     const PictureHeader* known = error == "missing" ? known_picture_header(key) : nullptr;
     if (known) {
       t->width = known->width;
