@@ -144,12 +144,14 @@ TEST(DesktopGame, PlaysUnderXvfbFromTitleToCaseSelectAndBackInWindowsOfEveryShap
     // select screen differs by about 40).
     EXPECT_LT(difference(first, reference), 8.0) << "the first screenshot is the title";
     EXPECT_LT(difference(back, reference), 8.0) << "the back key returned to the title";
-    // The screenshot's pixels are the window's: the disc is round there, to 1%.
+    // The screenshot's pixels are the window's: the disc is round there. Its box of green
+    // moves by up to a pixel a side as it turns (the sim's own shots give 126 x 124 at some
+    // angles), so round means within two pixels.
     const Box disc = green_disc(first);
     ASSERT_GT(disc.w, 50);
     const double sides = std::abs(disc.w - disc.h) / static_cast<double>(std::max(disc.w, disc.h));
     if (c.round)
-      EXPECT_LE(sides, 0.01) << disc.w << " x " << disc.h;
+      EXPECT_LE(std::abs(disc.w - disc.h), 2) << disc.w << " x " << disc.h;
     else
       EXPECT_GT(sides, 0.2) << disc.w << " x " << disc.h;
   }
