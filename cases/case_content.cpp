@@ -259,6 +259,18 @@ std::string case_file(int number, const std::string& suffix) {
   return "level-" + std::to_string(number) + "-" + suffix;
 }
 
+std::vector<std::string> case_first_pictures(int number) {
+  const CaseContent& c = case_content(number);
+  std::vector<std::string> names;
+  add_once(names, c.bg);
+  add_once(names, shared_files::kPanel);
+  for (const auto& clue : c.clues) add_once(names, clue);
+  add_once(names, c.evidence);
+  for (const auto& icon : c.clue_icons) add_once(names, icon);
+  add_once(names, c.evidence_icon);
+  return names;
+}
+
 std::vector<std::string> case_row_pictures(int number) {
   const CaseContent& c = case_content(number);
   std::vector<std::string> names;

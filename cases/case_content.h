@@ -149,6 +149,10 @@ std::string case_file(int number, const std::string& suffix);
 // type), each once.
 std::vector<std::string> case_row_pictures(int number);
 
+// The pictures case `number`'s first frame draws, the largest first: its room, the item bar,
+// its hidden objects and key evidence, and their bar icons.
+std::vector<std::string> case_first_pictures(int number);
+
 // Every file case `number` loads: its row's pictures, the shared pictures it uses, the font,
 // the particle definitions and the sound effects; each once.
 std::vector<std::string> case_files(int number);

@@ -186,7 +186,10 @@ std::size_t TextureCache::decode_ahead(double seconds) {
       continue;
     }
     const std::size_t bytes = bytes_of(*t);
-    if (bounded && undrawn_bytes_ + bytes > allowance()) {
+    // An expected image's bytes were set aside by fit_to_frame; it is not counted twice.
+    const bool set_aside = t->expected > 0 && t->set_aside;
+    const std::size_t adds = set_aside ? 0 : bytes;
+    if (bounded && !set_aside && undrawn_bytes_ + bytes > allowance()) {
       skipped = true;  // waits for room; a later, smaller one may fit
       ++it;
       continue;
@@ -206,7 +209,7 @@ std::size_t TextureCache::decode_ahead(double seconds) {
       if (read_pack_file(asset_root(), t->file, kMaxImageFileBytes, file) &&
           start_elsewhere(t, file)) {
         it = pending_.erase(it);
-        undrawn_bytes_ += bytes;  // held once its pixels come
+        undrawn_bytes_ += adds;  // held once its pixels come
         ++done;
         continue;
       }
@@ -216,7 +219,7 @@ std::size_t TextureCache::decode_ahead(double seconds) {
     if (done == 0 && cost > seconds && ++frames_waited_ < kPatienceFrames) return done;
     it = pending_.erase(it);
     frames_waited_ = 0;
-    if (decode_now(*t)) undrawn_bytes_ += bytes;
+    if (decode_now(*t)) undrawn_bytes_ += adds;
     ++done;
     if (cost > seconds) return done;  // it had the frame to itself
   }
@@ -225,7 +228,13 @@ std::size_t TextureCache::decode_ahead(double seconds) {
 }
 
 void TextureCache::files_arrived() {
-  for (auto& w : awaiting_) pending_.push_back(std::move(w));
+  for (auto& w : awaiting_) {
+    const auto t = w.lock();
+    if (t && t->expected > 0)
+      pending_.push_front(std::move(w));
+    else
+      pending_.push_back(std::move(w));
+  }
   awaiting_.clear();
   none_fits_ = false;
 }
@@ -323,17 +332,25 @@ void TextureCache::fit_to_frame() {
     Entry* entry;
     Texture* texture;  // alive: a sprite or the entry holds it
     bool idle;
+    bool waiting;  // expected, its pixels not decoded yet
   };
   std::vector<Held> held;
   for (auto& [name, e] : textures_) {
     if (e.texture.expired()) continue;
     const bool idle = unused(e);
     Texture* t = idle ? e.kept.get() : e.texture.lock().get();
-    if (t && undrawn(*t)) held.push_back({&e, t, idle});
+    if (!t) continue;
+    t->set_aside = false;
+    if (undrawn(*t))
+      held.push_back({&e, t, idle, false});
+    else if (t->expected > 0 && !t->decoded && t->last_drawn != draw_clock_)
+      held.push_back({&e, t, idle, true});
   }
-  // The most recently drawn first: what was seen is the likeliest to show again. Those never
-  // drawn come last, in the order loaded, which is the order the game means to show them.
+  // Expected images first, in the order expected. Then the most recently drawn: what was seen
+  // is the likeliest to show again. Those never drawn come last, in the order loaded, which is
+  // the order the game means to show them.
   std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) {
+    if ((a.texture->expected > 0) != (b.texture->expected > 0)) return a.texture->expected > 0;
     if (a.texture->last_drawn != b.texture->last_drawn)
       return a.texture->last_drawn > b.texture->last_drawn;
     return a.entry->order < b.entry->order;
@@ -341,6 +358,12 @@ void TextureCache::fit_to_frame() {
   std::size_t kept = 0;
   for (const Held& h : held) {
     const std::size_t bytes = bytes_of(*h.texture);
+    if (h.waiting) {
+      // Room kept for its pixels, so that no later image takes it.
+      h.texture->set_aside = undrawn_bytes_ + bytes <= allowance();
+      if (h.texture->set_aside) undrawn_bytes_ += bytes;
+      continue;
+    }
     if (undrawn_bytes_ + bytes <= allowance() && (!h.idle || kept + bytes <= budget_)) {
       undrawn_bytes_ += bytes;
       if (h.idle) kept += bytes;
@@ -402,6 +425,26 @@ std::vector<std::string> TextureCache::files_in_use() const {
 
 void TextureCache::release_unused() {
   trim_to(0);
+}
+
+void TextureCache::ExpectedPictures::expect(const std::vector<std::string>& files) {
+  TextureCache& cache = get();
+  std::vector<std::shared_ptr<Texture>> next;
+  if (cache.keep_pixels()) {
+    for (const std::string& file : files) {
+      auto t = cache.load_deferred(file);
+      if (!t || std::find(next.begin(), next.end(), t) != next.end()) continue;
+      ++t->expected;
+      next.push_back(std::move(t));
+    }
+  }
+  // The first expected is the first decoded ahead.
+  for (auto it = next.rbegin(); it != next.rend(); ++it)
+    if (!(*it)->decoded && !(*it)->decoding_elsewhere) cache.pending_.push_front(*it);
+  for (const auto& t : held_) --t->expected;
+  held_ = std::move(next);  // an image in both sets stays loaded throughout
+  ++cache.changes_;
+  cache.none_fits_ = false;
 }
 
 void TextureCache::clear() {

@@ -29,6 +29,10 @@ struct Texture {
   bool awaiting_file = false;
   // Handed to the decoder off the main thread, whose pixels have not come back yet.
   bool decoding_elsewhere = false;
+  // How many ExpectedPictures hold it, and whether the last fit_to_frame set its bytes aside
+  // while it waits for its pixels.
+  int expected = 0;
+  bool set_aside = false;
   // The draw list's number for the image in the build it was last met in.
   unsigned list_number = 0;
   std::uint64_t list_build = 0;
@@ -120,8 +124,9 @@ class TextureCache {
   // that frame did not draw.
   std::size_t drawn_bytes() const { return drawn_bytes_; }
   // Once a renderer has drawn a frame, holds decoded pixels of images that frame did not
-  // draw (on the GPU or not) within its allowance, the most recently drawn first, those
-  // never drawn after them in the order loaded. Kept unused images beyond it are let go;
+  // draw (on the GPU or not) within its allowance: expected pictures first (the bytes of
+  // those still waiting set aside for them), then the most recently drawn, those never drawn
+  // after them in the order loaded. Kept unused images beyond it are let go;
   // images in use go back to waiting for their pixels, decoded again when drawn. Before
   // any frame is drawn it does nothing.
   void fit_to_frame();
@@ -156,6 +161,27 @@ class TextureCache {
   std::vector<std::string> files_in_use() const;
   // Lets go of every image that nothing uses (benchmarks: a cold start).
   void release_unused();
+
+  // The images a screen means to draw soon, the screen its likeliest input opens (case
+  // select: the room of the case shown). While held they stay loaded and are decoded ahead of
+  // any other, within what a frame allows; headless (no renderer claims pixels) nothing is
+  // held, since a scene decodes its pictures as it loads them.
+  class ExpectedPictures {
+   public:
+    ExpectedPictures() = default;
+    // Lets go without touching the cache (a scene's end trims it).
+    ~ExpectedPictures() {
+      for (const auto& t : held_) --t->expected;
+    }
+    ExpectedPictures(const ExpectedPictures&) = delete;
+    ExpectedPictures& operator=(const ExpectedPictures&) = delete;
+    // Holds these files' images in this order, letting go of those held before.
+    void expect(const std::vector<std::string>& files);
+    const std::vector<std::shared_ptr<Texture>>& held() const { return held_; }
+
+   private:
+    std::vector<std::shared_ptr<Texture>> held_;
+  };
 
  private:
   struct Entry {

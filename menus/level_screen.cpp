@@ -4,6 +4,7 @@
 
 #include "app/demo_class.h"
 #include "app/load_groups.h"
+#include "cases/case_content.h"
 #include "cases/case_scenes.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -110,7 +111,14 @@ bool level_screen::init() {
   for (int k = 2; k <= kCaseCount; ++k)
     lock_icon[k] =
         add_sprite("lock_icon_" + std::to_string(k), case_select::kLock.file, park_point);
+  expect_shown_case();
   return true;
+}
+
+void level_screen::expect_shown_case() {
+  const int shown = page_index + 1;
+  expected_pictures_.expect(case_is_open(shown) ? case_first_pictures(shown)
+                                                : std::vector<std::string>{});
 }
 
 void level_screen::touches_began(const engine::TouchSet& touches) {
@@ -169,6 +177,7 @@ void level_screen::page_forward() {
     return;
   }
   apply(forward_table);
+  expect_shown_case();
 }
 
 void level_screen::page_backward() {
@@ -179,6 +188,7 @@ void level_screen::page_backward() {
     return;
   }
   apply(backward_table);
+  expect_shown_case();
 }
 
 void level_screen::apply(std::span<const Row> table) {

@@ -9,6 +9,7 @@
 
 #include "app/progress.h"
 #include "app/screen.h"
+#include "engine/texture_cache.h"
 
 namespace casebook {
 
@@ -86,6 +87,11 @@ class level_screen final : public Screen {
   static void press_effect(engine::Sprite* button);
   // Leaves for case K's scene with the card sound.
   static void open_case(int case_number);
+  // Expects the first pictures of the case shown, when it is open: a tap on its card is the
+  // likeliest input, and its room is then decoded before it.
+  void expect_shown_case();
+
+  engine::TextureCache::ExpectedPictures expected_pictures_;
 };
 
 }  // namespace casebook

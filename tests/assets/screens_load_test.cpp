@@ -2,6 +2,7 @@
 // select screen and the cases, and its events name every file the game asked for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -68,9 +69,9 @@ Names not_listed_as(const Names& files, std::initializer_list<Kind> kinds) {
 }
 
 // Opening case K from its card on a pack that holds only the pictures the way there needs:
-// every other picture and the font warn as the case's set-up asks for them, so the warnings
-// list what the set-up loads (the sounds, absent too, warn as they play). One run per case, since
-// each file warns once per process.
+// every other picture and the font warn as case select or the case's set-up asks for them, so
+// the warnings list what the case loads (the sounds, absent too, warn as they play). One run per
+// case, since each file warns once per process.
 TEST(ScreensLoad, EachCaseSetUpLoadsThePicturesAndFontItsRowLists) {
   const fs::path pack = testing::fresh_dir("way_in_only");
   std::vector<std::string> kept{"Play.png", "next.png"};
@@ -90,7 +91,11 @@ TEST(ScreensLoad, EachCaseSetUpLoadsThePicturesAndFontItsRowLists) {
     EXPECT_EQ(not_listed_as(unloadable(dumps[0]["events"], false), {Kind::picture}), Names{})
         << "title and case select pictures missing from the manifest";
 
-    const Names loaded = unloadable(opened["events"], false);
+    // Case select asks for the first pictures of the case it shows (decoded ahead of the tap),
+    // so those of case K warn there.
+    Names loaded = unloadable(opened["events"], false);
+    for (const std::string& f : unloadable(dumps[0]["events"], false))
+      if (std::ranges::count(case_first_pictures(k), f) > 0) loaded.insert(f);
     EXPECT_EQ(not_listed_as(loaded, {Kind::picture, Kind::font}), Names{}) << "case " << k;
     if (opened["nodes"].empty()) continue;  // not built yet: a screen with nothing on it
     EXPECT_EQ(loaded, of_kind(case_files(k), {Kind::picture, Kind::font})) << "case " << k;

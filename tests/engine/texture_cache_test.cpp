@@ -90,6 +90,27 @@ TEST_F(TextureCacheTest, PixelsAreKeptOnlyForARenderer) {
   EXPECT_EQ(t->pixels[3], 0xff);
 }
 
+// Headless a scene decodes each picture as it loads it: expecting one would decode it twice
+// over for nothing. With a renderer the expected are held, each once, a missing one left out.
+TEST_F(TextureCacheTest, ExpectedPicturesAreHeldOnlyForARenderer) {
+  auto& cache = engine::TextureCache::get();
+  const std::size_t decodes = cache.decode_count();
+  engine::TextureCache::ExpectedPictures expected;
+  expected.expect({"small.png"});
+  EXPECT_TRUE(expected.held().empty());
+  EXPECT_EQ(cache.decode_count(), decodes);
+  const engine::TextureCache::PixelClaim renderer;
+  expected.expect({"wide.png", "absent.png", "small.png", "wide.png"});
+  ASSERT_EQ(expected.held().size(), 2u);
+  EXPECT_EQ(expected.held()[0]->file, "wide.png");
+  EXPECT_EQ(expected.held()[0]->expected, 1);
+  EXPECT_EQ(cache.decode_count(), decodes) << "decoded ahead, not now";
+  const std::shared_ptr<engine::Texture> small = expected.held()[1];
+  expected.expect({"wide.png"});
+  EXPECT_EQ(small->expected, 0) << "let go";
+  EXPECT_EQ(expected.held()[0]->expected, 1) << "held once, still";
+}
+
 TEST(AssetPath, StaysInsideTheRoot) {
   engine::set_asset_root("/packs/one");
   EXPECT_EQ(engine::asset_path("click 2.mp3"), "/packs/one/click 2.mp3");

@@ -398,6 +398,56 @@ TEST_F(HeldBytesTest, AScreenLeftIsKeptWithinTheNextOnesBytesAndFoundAgainWithou
   }
 }
 
+// A screen expects the next one's picture (case select, the room of the card shown): it is
+// decoded ahead before the picture just seen and those loaded earlier, within the bytes the
+// frame draws, and the next screen draws it with no decode. One larger than that allowance
+// is not decoded, and takes nothing from what is kept.
+TEST_F(HeldBytesTest, AnExpectedPictureIsDecodedFirstWithinTheFramesBytesAndDrawnWithoutADecode) {
+  solid_png("title.png", 16, 16, 0xff0000ff);
+  solid_png("menu.png", 16, 16, 0x0000ffff);
+  solid_png("card.png", 8, 8, 0xffff00ff);
+  solid_png("room.png", 16, 16, 0x00ff00ff);
+  solid_png("hall.png", 32, 32, 0x00ffffff);
+  auto& cache = engine::TextureCache::get();
+  struct Case {
+    const char* expected;
+    bool fits;
+  } cases[] = {{"room.png", true}, {"hall.png", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    cache.clear();
+    auto title = std::make_unique<engine::Scene>();
+    add(*title, "title.png", kIn);
+    for (int f = 0; f < 2; ++f) frame(*title);
+    title.reset();
+    cache.trim();
+    engine::Scene menu;
+    add(menu, "menu.png", kIn);
+    engine::Sprite* card = add(menu, "card.png", kOut);
+    {
+      engine::TextureCache::ExpectedPictures expected;
+      expected.expect({c.expected});
+      ASSERT_EQ(expected.held().size(), 1u);
+      const engine::Texture& room = *expected.held()[0];
+      for (int f = 0; f < 4; ++f) frame(menu, "the menu");
+      EXPECT_EQ(room.decoded, c.fits);
+      EXPECT_FALSE(card->texture()->decoded) << "loaded first, but not expected";
+      const std::size_t decodes = cache.decode_count();
+      engine::Scene next;
+      add(next, c.expected, kIn);
+      draw(next, {32, 32});
+      EXPECT_EQ(cache.decode_count(), decodes + (c.fits ? 0 : 1));
+      EXPECT_EQ(renderer_->drawn_images(), (std::vector<std::string>{c.expected}));
+    }
+    // The title's picture, the one just seen, was let go only for the room.
+    const std::size_t decodes = cache.decode_count();
+    engine::Scene again;
+    add(again, "title.png", kIn);
+    draw(again, {32, 32});
+    EXPECT_EQ(cache.decode_count(), decodes + (c.fits ? 1 : 0));
+  }
+}
+
 TEST(QuadBatch, DroppingTheFirstQuadsKeepsTheRestInTheirRuns) {
   const engine::BatchKey a{1, 2, 3}, b{4, 2, 3};
   engine::QuadBatch batch;
