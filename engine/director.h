@@ -39,6 +39,8 @@ class Director {
   // Replaces the running scene at the start of the next frame; the last request wins.
   void replace_scene(std::unique_ptr<Scene> scene);
   Scene* running_scene() const { return running_.get(); }
+  // The scene the next frame shows: the one replace_scene asked for, else the running one.
+  Scene* scene_due() const { return next_ ? next_.get() : running_.get(); }
   // The screen the running scene shows.
   Layer* running_layer() const { return running_ ? running_->main_layer() : nullptr; }
 

@@ -148,4 +148,24 @@ void DrawList::add_particles(ParticleSystem& system, const Affine& parent) {
                      culling_ ? &frame_ : nullptr, batch_);
 }
 
+namespace {
+// Handles that only note the pictures asked for.
+class NotedPictures final : public TextureHandles {
+ public:
+  unsigned handle_for(const std::shared_ptr<Texture>& texture, bool) override {
+    pictures.push_back(texture.get());
+    return 1;
+  }
+  unsigned handle_for(Label&) override { return 1; }
+  std::vector<const Texture*> pictures;
+};
+}  // namespace
+
+std::vector<const Texture*> pictures_drawn(Node& root, Size frame) {
+  DrawList list;
+  NotedPictures noted;
+  list.build(root, frame, noted);
+  return std::move(noted.pictures);
+}
+
 }  // namespace engine

@@ -91,4 +91,9 @@ class DrawList {
   bool occlusion_ = true;
 };
 
+// The cache's pictures a frame of `root` showing (0, 0)..frame draws, as a renderer's draw
+// list finds them (culled, those hidden under an opaque backdrop left out), in drawing order;
+// none is decoded or put up.
+std::vector<const Texture*> pictures_drawn(Node& root, Size frame);
+
 }  // namespace engine

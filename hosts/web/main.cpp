@@ -8,6 +8,7 @@
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -25,6 +26,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/picture_headers.h"
+#include "engine/render/draw_list.h"
 #include "engine/texture_cache.h"
 #include "hosts/common/event_log.h"
 #include "hosts/common/frame_loop.h"
@@ -38,7 +40,7 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 // The longest the first frame waits for the pictures the worker decodes, and the longest a
-// later frame waits for the big ones an input's new screen asked for.
+// later frame waits for the big ones an input's new screen asked for and draws.
 constexpr double kFirstFrameWaitMs = 1000;
 constexpr double kScreenWaitMs = 300;
 // Pictures of this many pixels or more take long to decode here (a full-screen backdrop).
@@ -165,10 +167,23 @@ struct Host {
       auto t = entry.second.texture.lock();
       return !t || t->decoded;
     });
-    const bool waiting = std::any_of(decoding.begin(), decoding.end(), [this](const auto& entry) {
+    // Later frames wait only for those the frame draws: a new screen also makes sprites of
+    // pictures it shows later (a case's suspects backdrop), which decode meanwhile.
+    std::vector<const engine::Texture*> drawn;
+    bool drawn_known = false;
+    const bool waiting = std::any_of(decoding.begin(), decoding.end(), [&](const auto& entry) {
       auto t = entry.second.texture.lock();
-      return first_frame || (entry.second.frame == frames_run &&
-                             static_cast<long>(t->width) * t->height >= kBigPicturePixels);
+      if (first_frame) return true;
+      if (entry.second.frame != frames_run ||
+          static_cast<long>(t->width) * t->height < kBigPicturePixels)
+        return false;
+      engine::Scene* due = engine::Director::get().scene_due();
+      if (!due) return false;
+      if (!drawn_known) {
+        drawn = engine::pictures_drawn(*due, engine::Director::shared_view().design_size());
+        drawn_known = true;
+      }
+      return std::find(drawn.begin(), drawn.end(), t.get()) != drawn.end();
     });
     if (!waiting) {
       waiting_since_ms = -1;

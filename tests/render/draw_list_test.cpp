@@ -448,6 +448,33 @@ TEST_F(HeldBytesTest, AnExpectedPictureIsDecodedFirstWithinTheFramesBytesAndDraw
   }
 }
 
+// What a frame would draw, asked before it is drawn (a page's frame waits only for those of
+// its pictures still decoding): the renderer's choice, with nothing decoded or put up.
+TEST_F(DrawListTest, ThePicturesAFrameDrawsAreFoundWithoutDecodingThem) {
+  write_opaque_png(folder_ + "/backdrop.png", 32, 32, [](int, int) { return 0x336699u; });
+  solid_png("under.png", 8, 8, 0xff0000ff);
+  solid_png("parked.png", 8, 8, 0x00ff00ff);
+  const engine::TextureCache::PixelClaim renderer;
+  const std::size_t decodes = engine::TextureCache::get().decode_count();
+  engine::Scene scene;
+  auto add = [&](const char* file, engine::Point at, int z) {
+    auto s = engine::Sprite::create(file);
+    s->set_position(at);
+    return scene.add_child(std::move(s), z);
+  };
+  add("under.png", {8, 8}, 0);
+  add("backdrop.png", {16, 16}, 1);
+  add("parked.png", {500, 500}, 2);
+  add("a.png", {8, 8}, 3);
+  add("b.png", {20, 8}, 4)->set_visible(false);
+  const auto drawn = engine::pictures_drawn(scene, {32, 32});
+  std::vector<std::string> files;
+  for (const engine::Texture* t : drawn) files.push_back(t->file);
+  EXPECT_EQ(files, (std::vector<std::string>{"backdrop.png", "a.png"}));
+  for (const engine::Texture* t : drawn) EXPECT_FALSE(t->decoded) << t->file;
+  EXPECT_EQ(engine::TextureCache::get().decode_count(), decodes);
+}
+
 TEST(QuadBatch, DroppingTheFirstQuadsKeepsTheRestInTheirRuns) {
   const engine::BatchKey a{1, 2, 3}, b{4, 2, 3};
   engine::QuadBatch batch;
