@@ -161,6 +161,19 @@
   var cacheReady = ('caches' in window ? caches.open('casebook-' + build.id) : Promise.reject())
       .catch(function () { return null; });
 
+  // Copies into the build's cache are made one after another, from the title's first frame on:
+  // a copy costs the page's thread about as long as reading its bytes, and before the title
+  // that is time the player waits. `kept()` is once every copy asked for so far is made.
+  var startKeeping;
+  var keeping = new Promise(function (resolve) { startKeeping = resolve; });
+  // The buffer must stay whole until then: one handed to a worker is a copy.
+  function keep(cache, url, buffer, type) {
+    keeping = keeping.then(function () {
+      return cache.put(url, new Response(buffer, {headers: {'Content-Type': type}})).catch(function () {});
+    });
+  }
+  function kept() { return keeping; }
+
   var pause = function (ms) { return new Promise(function (resolve) { setTimeout(resolve, ms); }); };
 
   // Every build file is checked against the table's SHA-256 before it is used or kept: by the
@@ -217,10 +230,7 @@
                 chunks.forEach(function (c) { bytes.set(c, at); at += c.length; });
                 return checked(url, bytes.buffer);
               }).then(function (buffer) {
-                if (cache) {
-                  var type = response.headers.get('Content-Type') || 'application/octet-stream';
-                  cache.put(url, new Response(buffer, {headers: {'Content-Type': type}})).catch(function () {});
-                }
+                if (cache) keep(cache, url, buffer, response.headers.get('Content-Type') || 'application/octet-stream');
                 return buffer;
               });
             });
@@ -478,7 +488,8 @@
           worker = new Worker(URL.createObjectURL(new Blob([code[0]], {type: 'text/javascript'})));
           worker.onmessage = function (e) { if (e.data.broken) fail(); else answer(e.data); };
           worker.onerror = fail;
-          worker.postMessage({wasm: code[1]}, [code[1]]);
+          var wasmCopy = code[1].slice(0);  // the page keeps its own in the cache
+          worker.postMessage({wasm: wasmCopy}, [wasmCopy]);
           queued.splice(0).forEach(send);
         }).catch(function (error) {
           console.warn('casebook: no picture decoder (' + error.message + '); the game decodes its pictures itself');
@@ -512,10 +523,11 @@
         gameStarted = true;
         loading.style.display = 'none';
         ready.resolve();
-        // Once every file is here: the page and its own files kept too, and the worker that
-        // answers from the cache on the next visit (registered last, so that it fetches
-        // nothing this one needs).
-        files.all.then(function () { return cacheReady; }).then(function (cache) {
+        startKeeping();
+        // Once every file is here and kept: the page and its own files kept too, and the
+        // worker that answers from the cache on the next visit (registered last, so that it
+        // fetches nothing this one needs).
+        files.all.then(kept).then(function () { return cacheReady; }).then(function (cache) {
           return cache && keepPage(cache);
         }).catch(function () {}).then(function () {
           if ('serviceWorker' in navigator) return navigator.serviceWorker.register('casebook-sw.js');
