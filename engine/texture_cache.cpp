@@ -382,6 +382,13 @@ void TextureCache::fit_to_frame() {
   none_fits_ = false;
 }
 
+std::shared_ptr<Texture> TextureCache::expected_to_put_up() const {
+  for (const auto& [name, e] : textures_)
+    if (auto t = e.texture.lock(); t && t->expected > 0 && t->decoded && !t->pixels.empty())
+      return t;
+  return nullptr;
+}
+
 std::size_t TextureCache::undrawn_bytes() const {
   std::size_t bytes = 0;
   for (const auto& [name, e] : textures_)

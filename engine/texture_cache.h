@@ -130,6 +130,10 @@ class TextureCache {
   // images in use go back to waiting for their pixels, decoded again when drawn. Before
   // any frame is drawn it does nothing.
   void fit_to_frame();
+  // An expected image (ExpectedPictures) whose decoded pixels wait for a renderer to put them
+  // up, or null: a renderer puts one up after a frame, so that the frame that first draws it
+  // need not.
+  std::shared_ptr<Texture> expected_to_put_up() const;
   // Bytes of decoded images not drawn by the last frame, still held after fit_to_frame.
   std::size_t undrawn_bytes() const;
   // Bytes of decoded pixels waiting in memory for a renderer to put them up.

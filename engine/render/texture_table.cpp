@@ -57,6 +57,21 @@ unsigned TextureTable::handle_for(const std::shared_ptr<Texture>& t, bool reload
     found->last_used = frame_;
     return found->handle;
   }
+  return put_up_image(found, t, reloadable);
+}
+
+void TextureTable::put_up_ahead(const std::shared_ptr<Texture>& t) {
+  if (!t || !t->decoded) return;
+  Entry* found = t->held_by == this ? static_cast<Entry*>(t->held_entry) : nullptr;
+  if (!found) {
+    const auto it = entries_.find(t.get());
+    if (it != entries_.end()) found = &it->second;
+  }
+  if (!found || found->generation != t->generation) put_up_image(found, t, true);
+}
+
+unsigned TextureTable::put_up_image(Entry* found, const std::shared_ptr<Texture>& t,
+                                    bool reloadable) {
   const std::size_t bytes = bytes_of(t->width, t->height);
   if (bytes == 0 || t->pixels.size() < bytes) return 0;
   // A new image, new pixels of this one, or a new image where a freed one was: its handle
@@ -98,6 +113,9 @@ void TextureTable::begin_frame() {
   releases_seen_ = cache.releases();
   other_drawn_ = 0;
   report_other();
+  // One picture a screen expects a frame, whose upload would otherwise fall on the frame that
+  // first draws it (a case's room, on the tap that opens it).
+  put_up_ahead(cache.expected_to_put_up());
 }
 
 TextureTable::~TextureTable() {

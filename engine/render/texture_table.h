@@ -35,9 +35,13 @@ class TextureTable : public TextureHandles {
   // is one the frame draws: the texture cache is told so.
   unsigned handle_for(const std::shared_ptr<Texture>& texture, bool reloadable) override;
   unsigned handle_for(Label& label) override;
+  // Puts a cache image's decoded pixels up before any frame draws it (one a screen expects to
+  // show next), so that the frame that first draws it need not; nothing when they are up.
+  void put_up_ahead(const std::shared_ptr<Texture>& texture);
 
   // Marks the start of a frame (for the texture cache too); lets go of the handles of images
-  // gone or whose pixels the cache let go of, every so often and whenever it let go of some.
+  // gone or whose pixels the cache let go of, every so often and whenever it let go of some;
+  // puts up one expected image (put_up_ahead).
   void begin_frame();
   // Lets go of every handle.
   void release_all();
@@ -65,6 +69,8 @@ class TextureTable : public TextureHandles {
   // The entry of the object at that address, made when there is none.
   Entry& entry_at(const void* owner);
   unsigned put_up(Entry& e, const Source& source, std::uint64_t generation);
+  // Puts up a cache or particle image's new pixels in its entry (`found`, or a new one).
+  unsigned put_up_image(Entry* found, const std::shared_ptr<Texture>& t, bool reloadable);
   // Lets go of the handles of dead images and of labels not drawn for a while.
   void sweep();
   void let_go(const Entry& e);

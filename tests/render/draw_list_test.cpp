@@ -400,9 +400,9 @@ TEST_F(HeldBytesTest, AScreenLeftIsKeptWithinTheNextOnesBytesAndFoundAgainWithou
 
 // A screen expects the next one's picture (case select, the room of the card shown): it is
 // decoded ahead before the picture just seen and those loaded earlier, within the bytes the
-// frame draws, and the next screen draws it with no decode. One larger than that allowance
-// is not decoded, and takes nothing from what is kept.
-TEST_F(HeldBytesTest, AnExpectedPictureIsDecodedFirstWithinTheFramesBytesAndDrawnWithoutADecode) {
+// frame draws, and put up, so the next screen draws it with no decode and no upload. One larger
+// than that allowance is not decoded, and takes nothing from what is kept.
+TEST_F(HeldBytesTest, AnExpectedPictureIsDecodedFirstWithinTheFramesBytesAndPutUpBeforeItIsDrawn) {
   solid_png("title.png", 16, 16, 0xff0000ff);
   solid_png("menu.png", 16, 16, 0x0000ffff);
   solid_png("card.png", 8, 8, 0xffff00ff);
@@ -432,11 +432,12 @@ TEST_F(HeldBytesTest, AnExpectedPictureIsDecodedFirstWithinTheFramesBytesAndDraw
       for (int f = 0; f < 4; ++f) frame(menu, "the menu");
       EXPECT_EQ(room.decoded, c.fits);
       EXPECT_FALSE(card->texture()->decoded) << "loaded first, but not expected";
-      const std::size_t decodes = cache.decode_count();
+      const std::size_t decodes = cache.decode_count(), uploads = renderer_->uploads();
       engine::Scene next;
       add(next, c.expected, kIn);
       draw(next, {32, 32});
       EXPECT_EQ(cache.decode_count(), decodes + (c.fits ? 0 : 1));
+      EXPECT_EQ(renderer_->uploads(), uploads + (c.fits ? 0 : 1)) << "put up ahead";
       EXPECT_EQ(renderer_->drawn_images(), (std::vector<std::string>{c.expected}));
     }
     // The title's picture, the one just seen, was let go only for the room.
