@@ -523,7 +523,7 @@
         gameStarted = true;
         loading.style.display = 'none';
         ready.resolve();
-        startKeeping();
+        setTimeout(startKeeping, 0);  // not in the task that shows the first frame
         // Once every file is here and kept: the page and its own files kept too, and the
         // worker that answers from the cache on the next visit (registered last, so that it
         // fetches nothing this one needs).
