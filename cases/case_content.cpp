@@ -259,26 +259,29 @@ std::string case_file(int number, const std::string& suffix) {
   return "level-" + std::to_string(number) + "-" + suffix;
 }
 
-std::vector<std::string> case_first_pictures(int number) {
-  const CaseContent& c = case_content(number);
-  std::vector<std::string> names;
+namespace {
+// The row's pictures of the search: the room, the hidden objects, the key evidence and their
+// bar icons.
+void add_search_pictures(std::vector<std::string>& names, const CaseContent& c) {
   add_once(names, c.bg);
-  add_once(names, shared_files::kPanel);
   for (const auto& clue : c.clues) add_once(names, clue);
   add_once(names, c.evidence);
   for (const auto& icon : c.clue_icons) add_once(names, icon);
   add_once(names, c.evidence_icon);
+}
+}  // namespace
+
+std::vector<std::string> case_first_pictures(int number) {
+  const CaseContent& c = case_content(number);
+  std::vector<std::string> names{c.bg, shared_files::kPanel};
+  add_search_pictures(names, c);
   return names;
 }
 
 std::vector<std::string> case_row_pictures(int number) {
   const CaseContent& c = case_content(number);
   std::vector<std::string> names;
-  add_once(names, c.bg);
-  for (const auto& clue : c.clues) add_once(names, clue);
-  add_once(names, c.evidence);
-  for (const auto& icon : c.clue_icons) add_once(names, icon);
-  add_once(names, c.evidence_icon);
+  add_search_pictures(names, c);
   add_once(names, c.evidence_panel);
   add_once(names, c.criminal_card);
   add_once(names, c.suspect_card);

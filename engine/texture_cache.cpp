@@ -55,6 +55,10 @@ bool file_here(const std::string& file) {
 
 // Frames an image too large for any frame's slice waits before it is decoded all the same.
 constexpr int kPatienceFrames = 30;
+
+// Images held by every ExpectedPictures, each as often as held: while none are, no frame looks
+// for one to put up. Plain, so that a hold let go at exit needs nothing destroyed before it.
+std::size_t g_expected_holds = 0;
 }  // namespace
 
 std::shared_ptr<Texture> TextureCache::make(const std::string& key, bool defer) {
@@ -383,6 +387,7 @@ void TextureCache::fit_to_frame() {
 }
 
 std::shared_ptr<Texture> TextureCache::expected_to_put_up() const {
+  if (g_expected_holds == 0) return nullptr;
   for (const auto& [name, e] : textures_)
     if (auto t = e.texture.lock(); t && t->expected > 0 && t->decoded && !t->pixels.empty())
       return t;
@@ -449,9 +454,15 @@ void TextureCache::ExpectedPictures::expect(const std::vector<std::string>& file
   for (auto it = next.rbegin(); it != next.rend(); ++it)
     if (!(*it)->decoded && !(*it)->decoding_elsewhere) cache.pending_.push_front(*it);
   for (const auto& t : held_) --t->expected;
+  g_expected_holds = g_expected_holds - held_.size() + next.size();
   held_ = std::move(next);  // an image in both sets stays loaded throughout
   ++cache.changes_;
   cache.none_fits_ = false;
+}
+
+TextureCache::ExpectedPictures::~ExpectedPictures() {
+  for (const auto& t : held_) --t->expected;
+  g_expected_holds -= held_.size();
 }
 
 void TextureCache::clear() {

@@ -131,8 +131,8 @@ class TextureCache {
   // any frame is drawn it does nothing.
   void fit_to_frame();
   // An expected image (ExpectedPictures) whose decoded pixels wait for a renderer to put them
-  // up, or null: a renderer puts one up after a frame, so that the frame that first draws it
-  // need not.
+  // up, or null: a renderer puts one up as a frame begins, so that the frame that first draws
+  // it need not.
   std::shared_ptr<Texture> expected_to_put_up() const;
   // Bytes of decoded images not drawn by the last frame, still held after fit_to_frame.
   std::size_t undrawn_bytes() const;
@@ -173,10 +173,8 @@ class TextureCache {
   class ExpectedPictures {
    public:
     ExpectedPictures() = default;
-    // Lets go without touching the cache (a scene's end trims it).
-    ~ExpectedPictures() {
-      for (const auto& t : held_) --t->expected;
-    }
+    // Lets go without touching the cache, which may be gone at exit (a scene's end trims it).
+    ~ExpectedPictures();
     ExpectedPictures(const ExpectedPictures&) = delete;
     ExpectedPictures& operator=(const ExpectedPictures&) = delete;
     // Holds these files' images in this order, letting go of those held before.

@@ -40,15 +40,17 @@ void TextureTable::drawn_other(const Entry* e, std::size_t bytes) {
   report_other();
 }
 
+TextureTable::Entry* TextureTable::entry_of(const Texture& t) {
+  if (t.held_by == this) return static_cast<Entry*>(t.held_entry);
+  const auto it = entries_.find(&t);
+  return it != entries_.end() ? &it->second : nullptr;
+}
+
 unsigned TextureTable::handle_for(const std::shared_ptr<Texture>& t, bool reloadable) {
   if (!t) return 0;
   TextureCache& cache = TextureCache::get();
   if (!t->decoded) cache.decode_now(*t);  // drawn before its turn came
-  Entry* found = t->held_by == this ? static_cast<Entry*>(t->held_entry) : nullptr;
-  if (!found) {
-    const auto it = entries_.find(t.get());
-    if (it != entries_.end()) found = &it->second;
-  }
+  Entry* found = entry_of(*t);
   if (reloadable)
     cache.note_drawn(*t);
   else
@@ -62,11 +64,7 @@ unsigned TextureTable::handle_for(const std::shared_ptr<Texture>& t, bool reload
 
 void TextureTable::put_up_ahead(const std::shared_ptr<Texture>& t) {
   if (!t || !t->decoded) return;
-  Entry* found = t->held_by == this ? static_cast<Entry*>(t->held_entry) : nullptr;
-  if (!found) {
-    const auto it = entries_.find(t.get());
-    if (it != entries_.end()) found = &it->second;
-  }
+  Entry* found = entry_of(*t);
   if (!found || found->generation != t->generation) put_up_image(found, t, true);
 }
 

@@ -66,8 +66,8 @@ class TextureTable : public TextureHandles {
     std::size_t bytes = 0;
     std::uint64_t last_used = 0;
   };
-  // The entry of the object at that address, made when there is none.
-  Entry& entry_at(const void* owner);
+  // A cache or particle image's entry, or null.
+  Entry* entry_of(const Texture& t);
   unsigned put_up(Entry& e, const Source& source, std::uint64_t generation);
   // Puts up a cache or particle image's new pixels in its entry (`found`, or a new one).
   unsigned put_up_image(Entry* found, const std::shared_ptr<Texture>& t, bool reloadable);

@@ -159,16 +159,15 @@ struct Host {
   }
 
   // Whether the frame due waits for pictures the worker has not given back: before the first
-  // frame every one asked for, later the big ones asked for since the last frame (a new
-  // screen's backdrop), whose decode here would hold the page; each wait bounded, after which
+  // frame every one asked for, later the big ones asked for since the last frame that it draws
+  // (a new screen's backdrop, not the sprites the screen made for later, such as a case's
+  // suspects backdrop), whose decode here would hold the page; each wait bounded, after which
   // the frame decodes what it draws itself.
   bool wait_for_pictures(double now_ms) {
     std::erase_if(decoding, [](const auto& entry) {
       auto t = entry.second.texture.lock();
       return !t || t->decoded;
     });
-    // Later frames wait only for those the frame draws: a new screen also makes sprites of
-    // pictures it shows later (a case's suspects backdrop), which decode meanwhile.
     std::vector<const engine::Texture*> drawn;
     bool drawn_known = false;
     const bool waiting = std::any_of(decoding.begin(), decoding.end(), [&](const auto& entry) {

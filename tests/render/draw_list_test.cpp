@@ -77,6 +77,14 @@ class DrawListTest : public AssetTest {
     return scene;
   }
 
+  // A sprite of `file` at `at` in the scene.
+  static engine::Sprite* add(engine::Scene& scene, const std::string& file, engine::Point at,
+                             int z = 0) {
+    auto s = engine::Sprite::create(file);
+    s->set_position(at);
+    return scene.add_child(std::move(s), z);
+  }
+
   std::unique_ptr<engine::RecordingRenderer> renderer_;
   engine::View view_;
 };
@@ -318,11 +326,6 @@ class HeldBytesTest : public DrawListTest {
     EXPECT_GT(renderer_->bytes_drawn(), 0u) << when;
     EXPECT_LE(held, 2 * renderer_->bytes_drawn()) << when;
   }
-  static engine::Sprite* add(engine::Scene& scene, const std::string& file, engine::Point at) {
-    auto s = engine::Sprite::create(file);
-    s->set_position(at);
-    return scene.add_child(std::move(s));
-  }
   static constexpr engine::Point kIn{16, 16}, kOut{500, 500};
 };
 
@@ -458,16 +461,11 @@ TEST_F(DrawListTest, ThePicturesAFrameDrawsAreFoundWithoutDecodingThem) {
   const engine::TextureCache::PixelClaim renderer;
   const std::size_t decodes = engine::TextureCache::get().decode_count();
   engine::Scene scene;
-  auto add = [&](const char* file, engine::Point at, int z) {
-    auto s = engine::Sprite::create(file);
-    s->set_position(at);
-    return scene.add_child(std::move(s), z);
-  };
-  add("under.png", {8, 8}, 0);
-  add("backdrop.png", {16, 16}, 1);
-  add("parked.png", {500, 500}, 2);
-  add("a.png", {8, 8}, 3);
-  add("b.png", {20, 8}, 4)->set_visible(false);
+  add(scene, "under.png", {8, 8}, 0);
+  add(scene, "backdrop.png", {16, 16}, 1);
+  add(scene, "parked.png", {500, 500}, 2);
+  add(scene, "a.png", {8, 8}, 3);
+  add(scene, "b.png", {20, 8}, 4)->set_visible(false);
   const auto drawn = engine::pictures_drawn(scene, {32, 32});
   std::vector<std::string> files;
   for (const engine::Texture* t : drawn) files.push_back(t->file);
