@@ -427,6 +427,9 @@
   window.casebook.files = files.state;
   window.casebook.waits = files.waits;
   window.casebook.loaded = files.all;
+  // Once every bundle is here and kept in the build's cache.
+  var allKept = files.all.then(kept);
+  window.casebook.kept = allKept;
 
   // The code, given up after a few tries: then the page says so and `casebook.ready` fails.
   function fetchCode(url) {
@@ -527,7 +530,7 @@
         // Once every file is here and kept: the page and its own files kept too, and the
         // worker that answers from the cache on the next visit (registered last, so that it
         // fetches nothing this one needs).
-        files.all.then(kept).then(function () { return cacheReady; }).then(function (cache) {
+        allKept.then(function () { return cacheReady; }).then(function (cache) {
           return cache && keepPage(cache);
         }).catch(function () {}).then(function () {
           if ('serviceWorker' in navigator) return navigator.serviceWorker.register('casebook-sw.js');

@@ -104,6 +104,7 @@ async function outcome(page, url) {
 
 // The bytes of every build file the page's cache keeps, by name, against the build's own.
 async function keptCopiesAreTrue(page) {
+  await page.evaluate(() => window.casebook.kept);
   const kept = await page.evaluate(async (id) => {
     const cache = await caches.open(`casebook-${id}`);
     const out = {};
@@ -166,6 +167,7 @@ await check('a bad copy already kept is dropped and never used: the next visit t
     const first = await context.newPage();
     await first.setViewport(full);
     assert.equal((await outcome(first, server.url)).result, 'ready');
+    await first.evaluate(() => window.casebook.kept);
     // The title's bundle in the build's cache, one byte changed.
     await first.evaluate(async (id, name) => {
       const cache = await caches.open(`casebook-${id}`);
